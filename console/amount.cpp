@@ -1,0 +1,252 @@
+// Amounts: decimal text to the nearest single-precision value, and a
+// single-precision value to fixed six-decimal text. Both work on integers.
+#include "console.h"
+
+#include <bit>
+#include <cfloat>
+
+namespace console {
+
+namespace {
+
+// An unsigned integer of up to 1536 bits, little-endian 32-bit limbs. The
+// largest one a conversion needs has about 1340 bits.
+struct big {
+  static constexpr int limbs = 48;
+  std::uint32_t w[limbs];
+  int n; // limbs in use; w[n - 1] != 0 unless n == 0
+};
+
+void set(big &a, std::uint32_t v) {
+  a.w[0] = v;
+  a.n = v != 0;
+}
+
+// a = a * m + add
+void mul_add(big &a, std::uint32_t m, std::uint32_t add) {
+  std::uint64_t carry = add;
+  for (int i = 0; i < a.n; ++i) {
+    carry += std::uint64_t(a.w[i]) * m;
+    a.w[i] = std::uint32_t(carry);
+    carry >>= 32;
+  }
+  if (carry) a.w[a.n++] = std::uint32_t(carry);
+}
+
+void shift_left(big &a, int bits) {
+  if (a.n == 0) return;
+  int limbs = bits / 32, r = bits % 32;
+  int n = a.n + limbs + 1;
+  for (int i = n - 1; i >= limbs; --i) {
+    int j = i - limbs;
+    std::uint32_t hi = j < a.n ? a.w[j] : 0;
+    std::uint32_t lo = j >= 1 && j - 1 < a.n ? a.w[j - 1] : 0;
+    a.w[i] = r ? hi << r | lo >> (32 - r) : hi;
+  }
+  for (int i = 0; i < limbs; ++i) a.w[i] = 0;
+  a.n = n;
+  while (a.n > 0 && a.w[a.n - 1] == 0) --a.n;
+}
+
+void shift_right1(big &a) {
+  for (int i = 0; i < a.n; ++i) a.w[i] = a.w[i] >> 1 | (i + 1 < a.n ? a.w[i + 1] << 31 : 0);
+  if (a.n > 0 && a.w[a.n - 1] == 0) --a.n;
+}
+
+int compare(const big &a, const big &b) {
+  if (a.n != b.n) return a.n < b.n ? -1 : 1;
+  for (int i = a.n - 1; i >= 0; --i)
+    if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
+  return 0;
+}
+
+// a -= b, where a >= b
+void subtract(big &a, const big &b) {
+  std::uint32_t borrow = 0;
+  for (int i = 0; i < a.n; ++i) {
+    std::uint64_t d = std::uint64_t(a.w[i]) - (i < b.n ? b.w[i] : 0) - borrow;
+    a.w[i] = std::uint32_t(d);
+    borrow = std::uint32_t(d >> 63);
+  }
+  while (a.n > 0 && a.w[a.n - 1] == 0) --a.n;
+}
+
+int bit_length(const big &a) { return a.n == 0 ? 0 : 32 * a.n - std::countl_zero(a.w[a.n - 1]); }
+
+void mul_pow10(big &a, int e) {
+  for (; e >= 9; e -= 9) mul_add(a, 1000000000, 0);
+  static constexpr std::uint32_t small[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                             100000000};
+  if (e > 0) mul_add(a, small[e], 0);
+}
+
+// q = floor(num / den) for a quotient below 2^26; num keeps the remainder.
+std::uint32_t divide(big &num, big den) {
+  shift_left(den, 25);
+  std::uint32_t q = 0;
+  for (int i = 25; i >= 0; --i) {
+    q <<= 1;
+    if (compare(num, den) >= 0) {
+      subtract(num, den);
+      q |= 1;
+    }
+    shift_right1(den);
+  }
+  return q;
+}
+
+constexpr std::uint32_t inf_bits = 0x7f800000;
+
+// The exact value digits * 10^e, with a quotient of 25 bits: 24 for the
+// significand and one to round on, ties to even.
+std::uint32_t convert(const char *digits, std::size_t n, int e) {
+  big num, den;
+  set(num, 0);
+  for (std::size_t i = 0; i < n; ++i) mul_add(num, 10, std::uint32_t(digits[i] - '0'));
+  set(den, 1);
+  if (e >= 0)
+    mul_pow10(num, e);
+  else
+    mul_pow10(den, -e);
+  // num / den * 2^t lies in [2^24, 2^26)
+  int t = 25 - (bit_length(num) - bit_length(den));
+  if (t >= 0)
+    shift_left(num, t);
+  else
+    shift_left(den, -t);
+  std::uint32_t q = divide(num, den);
+  bool sticky = num.n != 0;
+  if (q >> 25) {
+    sticky |= q & 1;
+    q >>= 1;
+    --t;
+  }
+  if (t > 150) { // below the normal range: fewer significand bits
+    int s = t - 150;
+    std::uint32_t lost = s >= 32 ? q : q & ((1u << s) - 1);
+    sticky |= lost != 0;
+    q = s >= 32 ? 0 : q >> s;
+    t = 150;
+  }
+  std::uint32_t m = q >> 1;
+  if ((q & 1) && (sticky || (m & 1))) ++m;
+  if (t <= -104) return inf_bits;
+  std::uint32_t bits = m + (std::uint32_t(150 - t) << 23); // a carry into the exponent is right
+  return bits >= inf_bits ? inf_bits : bits;
+}
+
+// Rounding rule of every written amount: to nearest, a tie away from zero.
+// rem is what is dropped, unit the weight of one in the last place kept.
+bool rounds_up(std::uint64_t rem, std::uint64_t unit) { return rem >= unit - rem; }
+
+char *put_digits(char *p, std::uint64_t v, int width) {
+  char tmp[20];
+  int n = 0;
+  do {
+    tmp[n++] = char('0' + v % 10);
+    v /= 10;
+  } while (v != 0 || n < width);
+  while (n > 0) *p++ = tmp[--n];
+  return p;
+}
+
+char *copy(char *p, const char *s) {
+  while (*s) *p++ = *s++;
+  return p;
+}
+
+// The decimal digits of m * 2^e, at most 17 of them significant.
+char *put_integer(char *p, std::uint32_t m, int e) {
+  std::uint32_t limb[5] = {m}; // base 10^9; 2^128 < 10^45
+  int n = 1;
+  for (; e > 0; e -= 29) {
+    int s = e < 29 ? e : 29;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n; ++i) {
+      carry += std::uint64_t(limb[i]) << s;
+      limb[i] = std::uint32_t(carry % 1000000000);
+      carry /= 1000000000;
+    }
+    if (carry) limb[n++] = std::uint32_t(carry);
+  }
+  char d[46];
+  char *q = put_digits(d + 1, limb[n - 1], 1);
+  for (int i = n - 2; i >= 0; --i) q = put_digits(q, limb[i], 9);
+  char *first = d + 1;
+  if (q - first > 17) {
+    bool up = rounds_up(std::uint64_t(first[17] - '0'), 10);
+    for (char *z = first + 17; z < q; ++z) *z = '0';
+    for (char *c = first + 16; up; --c) {
+      if (c < first) {
+        *--first = '1';
+        break;
+      }
+      up = *c == '9';
+      *c = up ? '0' : char(*c + 1);
+    }
+  }
+  while (first < q) *p++ = *first++;
+  return p;
+}
+
+} // namespace
+
+float to_float(bool neg, const char *digits, std::size_t n, int exp10) {
+  while (n > 0 && digits[n - 1] == '0') {
+    --n;
+    ++exp10;
+  }
+  std::uint32_t sign = neg ? 0x80000000u : 0;
+  std::uint32_t bits;
+  if (n == 0 || int(n) + exp10 <= -46) { // below half the least subnormal
+    bits = 0;
+  } else if (int(n) - 1 + exp10 >= 39) { // beyond the largest finite value
+    bits = inf_bits;
+  } else if (FLT_EVAL_METHOD == 0 && n <= 7 && exp10 >= -10 && exp10 <= 10) {
+    // Both operands are exact, so one correctly rounded operation is enough.
+    static constexpr float pow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                        1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    std::uint32_t d = 0;
+    for (std::size_t i = 0; i < n; ++i) d = d * 10 + std::uint32_t(digits[i] - '0');
+    float f = float(d);
+    f = exp10 < 0 ? f / pow10[-exp10] : f * pow10[exp10];
+    bits = std::bit_cast<std::uint32_t>(f);
+  } else {
+    bits = convert(digits, n, exp10);
+  }
+  return std::bit_cast<float>(bits | sign);
+}
+
+std::size_t format_int(char *buf, std::int32_t v) {
+  char *p = buf;
+  std::uint32_t x = std::uint32_t(v);
+  if (v < 0) {
+    *p++ = '-';
+    x = 0u - x;
+  }
+  return std::size_t(put_digits(p, x, 1) - buf);
+}
+
+std::size_t format_amount(char *buf, float v) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  std::uint32_t ex = bits >> 23 & 0xff, frac = bits & 0x7fffff;
+  char *p = buf;
+  if (ex == 0xff && frac != 0) return std::size_t(copy(p, "-1.#IND00") - buf);
+  if (bits >> 31) *p++ = '-';
+  if (ex == 0xff) return std::size_t(copy(p, "1.#INF00") - buf);
+  std::uint32_t m = ex ? frac | 1u << 23 : frac;
+  int e = ex ? int(ex) - 150 : -149;
+  if (e >= 0) return std::size_t(copy(put_integer(p, m, e), ".000000") - buf);
+  // m / 2^k in millionths; past 2^63 the value is below half a millionth
+  int k = -e;
+  std::uint64_t scaled = std::uint64_t(m) * 1000000, q = 0;
+  if (k < 64) {
+    q = scaled >> k;
+    q += rounds_up(scaled - (q << k), std::uint64_t(1) << k);
+  }
+  p = put_digits(p, q / 1000000, 1);
+  *p++ = '.';
+  return std::size_t(put_digits(p, q % 1000000, 6) - buf);
+}
+
+} // namespace console

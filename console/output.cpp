@@ -1,0 +1,81 @@
+#include "console.h"
+#include "sys.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+const char *program = "";
+char out_buf[4096];
+std::size_t out_len;
+
+// One line "NAME: MESSAGE" on standard error, written at once.
+void put_error(const char *message, const char *reason) {
+  const char *parts[] = {program, ": ", message, reason, "\n"};
+  char line[512];
+  std::size_t n = 0;
+  for (const char *s : parts)
+    for (; *s && n < sizeof line - 1; ++s) line[n++] = *s;
+  if (line[n - 1] != '\n') line[n++] = '\n';
+  int ignored;
+  sys::write(2, line, n, ignored);
+}
+
+[[noreturn]] void fail_write(int err) {
+  put_error("errore di scrittura: ", sys::describe(err));
+  std::exit(1);
+}
+
+void put_bytes(const char *s, std::size_t n) {
+  if (n > sizeof out_buf - out_len) {
+    flush();
+    if (n > sizeof out_buf) {
+      int err;
+      if (!sys::write(1, s, n, err)) fail_write(err);
+      return;
+    }
+  }
+  std::memcpy(out_buf + out_len, s, n);
+  out_len += n;
+}
+
+} // namespace
+
+void start(const char *name) { program = name; }
+
+void put(const char *text) { put_bytes(text, std::strlen(text)); }
+
+void put_int(std::int32_t v) {
+  char buf[int_max];
+  put_bytes(buf, format_int(buf, v));
+}
+
+void put_amount(float v) {
+  char buf[amount_max];
+  put_bytes(buf, format_amount(buf, v));
+}
+
+void flush() {
+  if (out_len == 0) return;
+  int err;
+  std::size_t n = out_len;
+  out_len = 0;
+  if (!sys::write(1, out_buf, n, err)) fail_write(err);
+}
+
+void complain(const char *message) {
+  flush();
+  put_error(message, "");
+}
+
+int finish(int status) {
+  flush();
+  int err;
+  if (!sys::close(1, err)) fail_write(err);
+  return status;
+}
+
+} // namespace console

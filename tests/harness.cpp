@@ -1,0 +1,210 @@
+#include "harness.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace harness {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+int exit_status(int wstatus) {
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// Reads what is there into s; false once the other end is closed.
+bool read_some(int fd, std::string &s) {
+  char buf[65536];
+  ssize_t n = read(fd, buf, sizeof buf);
+  if (n > 0) s.append(buf, std::size_t(n));
+  return n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR));
+}
+
+int temp_file_with(std::string_view text) {
+  char name[] = "/tmp/answersXXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) std::abort();
+  unlink(name);
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) std::abort();
+    done += std::size_t(n);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+} // namespace
+
+outcome run(const char *program, std::string_view input, const options &opt) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int in[2] = {-1, -1}, out[2], err[2];
+  if (opt.in == stdin_kind::file)
+    in[0] = temp_file_with(input);
+  else if (pipe(in) != 0)
+    std::abort();
+  if (pipe(out) != 0 || pipe(err) != 0) std::abort();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+      if (fd > 2) close(fd);
+    if (opt.stdout_path) {
+      int fd = open(opt.stdout_path, O_WRONLY);
+      dup2(fd, 1);
+      close(fd);
+    }
+    if (opt.close_stdout) close(1);
+    execl(program, program, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  int to = in[1];
+  if (to >= 0) fcntl(to, F_SETFL, O_NONBLOCK);
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  fcntl(err[0], F_SETFL, O_NONBLOCK);
+
+  outcome r;
+  std::size_t sent = 0;
+  if (to >= 0 && input.empty()) {
+    close(to);
+    to = -1;
+  }
+  bool out_open = true, err_open = true;
+  auto deadline = clock::now() + std::chrono::seconds(opt.seconds);
+  while (out_open || err_open) {
+    if (clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      r.timed_out = true;
+      break;
+    }
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to, POLLOUT, 0}};
+    fds[0].fd = out_open ? out[0] : -1;
+    fds[1].fd = err_open ? err[0] : -1;
+    poll(fds, 3, 100);
+    if (out_open && fds[0].revents) out_open = read_some(out[0], r.out);
+    if (err_open && fds[1].revents) err_open = read_some(err[0], r.err);
+    if (to >= 0 && fds[2].revents) {
+      ssize_t n = write(to, input.data() + sent, input.size() - sent);
+      if (n > 0) sent += std::size_t(n);
+      if (sent == input.size() || (n < 0 && errno == EPIPE)) {
+        close(to);
+        to = -1;
+      }
+    }
+  }
+  if (to >= 0) close(to);
+  close(out[0]);
+  close(err[0]);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  if (!r.timed_out) r.status = exit_status(wstatus);
+  return r;
+}
+
+terminal::terminal(const char *program) {
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
+  termios tio;
+  tcgetattr(slave, &tio);
+  tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
+  tio.c_oflag &= ~tcflag_t(OPOST);
+  tcsetattr(slave, TCSANOW, &tio);
+  pid = fork();
+  if (pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(slave);
+    close(master);
+    execl(program, program, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  fcntl(master, F_SETFL, O_NONBLOCK);
+}
+
+terminal::~terminal() {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(master);
+  close(slave);
+}
+
+void terminal::type(std::string_view keys) {
+  if (write(master, keys.data(), keys.size()) != ssize_t(keys.size())) std::abort();
+}
+
+bool terminal::drain(int wait_ms) {
+  pollfd p = {master, POLLIN, 0};
+  bool any = false;
+  while (poll(&p, 1, any ? 0 : wait_ms) > 0 && (p.revents & POLLIN)) {
+    std::size_t before = seen.size();
+    read_some(master, seen);
+    if (seen.size() == before) break;
+    any = true;
+  }
+  return any;
+}
+
+// Asleep in a read of standard input, with nothing typed left unread.
+bool terminal::blocked_reading() {
+  int pending = 0;
+  if (ioctl(slave, FIONREAD, &pending) != 0 || pending != 0) return false;
+  std::string path = "/proc/" + std::to_string(pid);
+  std::string stat, call;
+  std::getline(std::ifstream(path + "/stat"), stat);
+  std::getline(std::ifstream(path + "/syscall"), call);
+  auto state = stat.rfind(") ");
+  return state != std::string::npos && stat.compare(state, 3, ") S") == 0 &&
+         call.rfind("0 0x0 ", 0) == 0;
+}
+
+bool terminal::waits_with(const std::string &screen, int seconds) {
+  auto deadline = clock::now() + std::chrono::seconds(seconds);
+  while (clock::now() < deadline) {
+    drain(10);
+    if (screen.compare(0, seen.size(), seen) != 0 || seen.size() > screen.size()) return false;
+    if (seen.size() == screen.size() && blocked_reading()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!drain(0) && blocked_reading()) return true;
+    }
+  }
+  return false;
+}
+
+bool terminal::ends_with(const std::string &screen, int &status, int seconds) {
+  auto deadline = clock::now() + std::chrono::seconds(seconds);
+  while (clock::now() < deadline) {
+    drain(10);
+    int wstatus;
+    if (waitpid(pid, &wstatus, WNOHANG) == pid) {
+      pid = -1;
+      status = exit_status(wstatus);
+      drain(0);
+      return seen == screen;
+    }
+  }
+  return false;
+}
+
+} // namespace harness

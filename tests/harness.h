@@ -1,0 +1,53 @@
+// Runs a built program: with its answers on a pipe or in a file, or at a
+// pseudo-terminal, with every run bounded in time.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace harness {
+
+struct outcome {
+  std::string out, err;
+  int status = -1;        // exit status, or -1 when the program did not exit
+  bool timed_out = false; // killed after the time limit
+};
+
+enum class stdin_kind { pipe, file };
+
+struct options {
+  stdin_kind in = stdin_kind::pipe;
+  const char *stdout_path = nullptr; // a file to write to instead of a pipe
+  bool close_stdout = false;
+  int seconds = 20;
+};
+
+outcome run(const char *program, std::string_view input, const options &opt = {});
+
+// A program at a pseudo-terminal, with echo and output processing off so that
+// what it writes arrives unchanged. Standard error goes to the terminal too.
+class terminal {
+public:
+  explicit terminal(const char *program);
+  ~terminal();
+  terminal(const terminal &) = delete;
+  terminal &operator=(const terminal &) = delete;
+
+  void type(std::string_view keys);
+  // True once the program has written exactly `screen` in all and is blocked
+  // reading its terminal; false if it wrote anything else or the time ran out.
+  bool waits_with(const std::string &screen, int seconds = 10);
+  // True once the program has ended having written exactly `screen`.
+  bool ends_with(const std::string &screen, int &status, int seconds = 10);
+  const std::string &screen() const { return seen; }
+
+private:
+  bool drain(int wait_ms);
+  bool blocked_reading();
+  pid_t pid = -1;
+  int master = -1, slave = -1;
+  std::string seen;
+};
+
+} // namespace harness
