@@ -75,8 +75,8 @@ int bit_length(const big &a) { return a.n == 0 ? 0 : 32 * a.n - std::countl_zero
 
 void mul_pow10(big &a, int e) {
   for (; e >= 9; e -= 9) mul_add(a, 1000000000, 0);
-  static constexpr std::uint32_t small[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                             100000000};
+  static constexpr std::uint32_t small[9] = {1,      10,      100,      1000,     10000,
+                                             100000, 1000000, 10000000, 100000000};
   if (e > 0) mul_add(a, small[e], 0);
 }
 

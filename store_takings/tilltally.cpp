@@ -7,8 +7,8 @@
 
 namespace {
 
-float incassi[6][10];          // [day][department]; filled by inserisci_incassi
-float incassi_giornalieri[6];  // [day]; filled by calcola_giornalieri
+float incassi[6][10];         // [day][department]; filled by inserisci_incassi
+float incassi_giornalieri[6]; // [day]; filled by calcola_giornalieri
 
 void inserisci_incassi() {
   for (std::int32_t giorno = 1; giorno <= 6; ++giorno) {

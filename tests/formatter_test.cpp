@@ -40,16 +40,13 @@ TEST_P(AmountWriter, SixDecimals) { EXPECT_EQ(amount(GetParam().value), GetParam
 
 constexpr float inf = std::numeric_limits<float>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(Plain, AmountWriter,
-                         testing::Values(amount_case{0.0f, "0.000000"},
-                                         amount_case{1, "1.000000"},
-                                         amount_case{10, "10.000000"},
-                                         amount_case{0.5f, "0.500000"},
-                                         amount_case{0.1f, "0.100000"},
-                                         amount_case{12.34f, "12.340000"},
-                                         amount_case{-60, "-60.000000"},
-                                         amount_case{16777216, "16777216.000000"},
-                                         amount_case{8388607.5f, "8388607.500000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Plain, AmountWriter,
+    testing::Values(amount_case{0.0f, "0.000000"}, amount_case{1, "1.000000"},
+                    amount_case{10, "10.000000"}, amount_case{0.5f, "0.500000"},
+                    amount_case{0.1f, "0.100000"}, amount_case{12.34f, "12.340000"},
+                    amount_case{-60, "-60.000000"}, amount_case{16777216, "16777216.000000"},
+                    amount_case{8388607.5f, "8388607.500000"}));
 INSTANTIATE_TEST_SUITE_P(SinglePrecisionDigits, AmountWriter,
                          testing::Values(amount_case{99.899986f, "99.899986"},
                                          amount_case{599.399902f, "599.399902"},
@@ -84,12 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                     amount_case{1e20f, "100000002004087730000.000000"},
                     amount_case{-1e20f, "-100000002004087730000.000000"},
                     amount_case{FLT_MAX, "340282346638528860000000000000000000000.000000"}));
-INSTANTIATE_TEST_SUITE_P(NotNumbers, AmountWriter,
-                         testing::Values(amount_case{inf, "1.#INF00"},
-                                         amount_case{-inf, "-1.#INF00"},
-                                         amount_case{inf - inf, "-1.#IND00"},
-                                         amount_case{std::numeric_limits<float>::quiet_NaN(),
-                                                     "-1.#IND00"}));
+INSTANTIATE_TEST_SUITE_P(
+    NotNumbers, AmountWriter,
+    testing::Values(amount_case{inf, "1.#INF00"}, amount_case{-inf, "-1.#INF00"},
+                    amount_case{inf - inf, "-1.#IND00"},
+                    amount_case{std::numeric_limits<float>::quiet_NaN(), "-1.#IND00"}));
 
 TEST(AmountWriterLength, NoAmountIsLongerThanTheBuffer) {
   EXPECT_EQ(amount(-FLT_MAX).size(), 47u);

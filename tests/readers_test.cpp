@@ -39,23 +39,28 @@ TEST_P(IntReader, ReadsAsTheDialogueReadsNumbers) {
 const std::string zeros(10000, '0');
 
 INSTANTIATE_TEST_SUITE_P(Plain, IntReader,
-                         testing::Values(int_case{"42", true, 42, ""},
-                                         int_case{"0", true, 0, ""},
+                         testing::Values(int_case{"42", true, 42, ""}, int_case{"0", true, 0, ""},
                                          int_case{"007", true, 7, ""},
                                          int_case{zeros + "7", true, 7, ""}));
-INSTANTIATE_TEST_SUITE_P(Signs, IntReader,
-                         testing::Values(int_case{"+3", true, 3, ""},
-                                         int_case{"-17", true, -17, ""},
-                                         int_case{"-0", true, 0, ""},
-                                         int_case{"- 3", false, 0, " 3"},
-                                         int_case{"+-3", false, 0, "-3"},
-                                         int_case{"-\n", false, 0, "\n"},
-                                         int_case{"--1", false, 0, "-1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Signs, IntReader,
+    testing::Values(int_case{"+3", true, 3, ""}, int_case{"-17", true, -17, ""},
+                    int_case{"-0", true, 0, ""}, int_case{"- 3", false, 0, " 3"},
+                    int_case{"+-3", false, 0, "-3"}, int_case{"-\n", false, 0, "\n"},
+                    int_case{"--1", false, 0, "-1"}));
 INSTANTIATE_TEST_SUITE_P(WhiteSpace, IntReader,
                          testing::Values(int_case{" \t\n\v\f\r12x", true, 12, "x"},
                                          int_case{"\n\n5\r\n", true, 5, "\r\n"},
-                                         int_case{"\xa0" "5", false, 0, "\xa0" "5"},
-                                         int_case{"\x1c" "5", false, 0, "\x1c" "5"}));
+                                         int_case{"\xa0"
+                                                  "5",
+                                                  false, 0,
+                                                  "\xa0"
+                                                  "5"},
+                                         int_case{"\x1c"
+                                                  "5",
+                                                  false, 0,
+                                                  "\x1c"
+                                                  "5"}));
 INSTANTIATE_TEST_SUITE_P(StopsAtTheFirstOtherByte, IntReader,
                          testing::Values(int_case{"2 1", true, 2, " 1"},
                                          int_case{"12.5", true, 12, ".5"},
@@ -73,10 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(int_case{"2147483647", true, 2147483647, ""},
                     int_case{"2147483648", true, std::numeric_limits<std::int32_t>::min(), ""},
                     int_case{"-2147483648", true, std::numeric_limits<std::int32_t>::min(), ""},
-                    int_case{"4294967295", true, -1, ""},
-                    int_case{"4294967296", true, 0, ""},
-                    int_case{"4294967297", true, 1, ""},
-                    int_case{"-4294967297", true, -1, ""},
+                    int_case{"4294967295", true, -1, ""}, int_case{"4294967296", true, 0, ""},
+                    int_case{"4294967297", true, 1, ""}, int_case{"-4294967297", true, -1, ""},
                     int_case{"100000000000000000000", true, 1661992960, ""}));
 
 TEST(IntReaderSequence, WhatOneReadLeavesMeetsTheNext) {
@@ -142,44 +145,33 @@ const std::string z349(349, '0'), z348(348, '0'), z347(347, '0'), z346(346, '0')
 const std::string half_least = "7.00649232162408535461864791644958065640130970938257885878534141944"
                                "895541342930300743319094181060791015625e-46";
 
-INSTANTIATE_TEST_SUITE_P(Forms, AmountReader,
-                         testing::Values(amount_case{"12", true, 12, ""},
-                                         amount_case{"12,50", true, 12, ",50"},
-                                         amount_case{"1e3", true, 1000, ""},
-                                         amount_case{".5", true, 0.5f, ""},
-                                         amount_case{"5.", true, 5, ""},
-                                         amount_case{"-5", true, -5, ""},
-                                         amount_case{"+2.5", true, 2.5f, ""},
-                                         amount_case{"-0", true, -0.0f, ""},
-                                         amount_case{"1E2", true, 100, ""},
-                                         amount_case{"25e-2", true, 0.25f, ""},
-                                         amount_case{"0.1", true, 0.1f, ""},
-                                         amount_case{"12.5 euro", true, 12.5f, " euro"},
-                                         amount_case{"7 8 9", true, 7, " 8 9"},
-                                         amount_case{"1.2.3", true, 1.2f, ".3"},
-                                         amount_case{" \t\r\n9.99\r\n", true, 9.99f, "\r\n"}));
-INSTANTIATE_TEST_SUITE_P(Exponents, AmountReader,
-                         testing::Values(amount_case{"1e", true, 1, ""},
-                                         amount_case{"1e+", true, 1, ""},
-                                         amount_case{"1e-x", true, 1, "x"},
-                                         amount_case{"2ex", true, 2, "x"},
-                                         amount_case{"1e+-2", true, 1, "-2"},
-                                         amount_case{"3e2.5", true, 300, ".5"},
-                                         amount_case{"1e99999999999999999999", true, inf, ""},
-                                         amount_case{"-1e99999999999999999999", true, -inf, ""},
-                                         amount_case{"1e-99999999999999999999", true, 0, ""},
-                                         amount_case{"0e99999", true, 0, ""}));
-INSTANTIATE_TEST_SUITE_P(NoNumber, AmountReader,
-                         testing::Values(amount_case{"", false, 0, ""},
-                                         amount_case{"\n\n", false, 0, ""},
-                                         amount_case{".", false, 0, ""},
-                                         amount_case{"-", false, 0, ""},
-                                         amount_case{"-.", false, 0, ""},
-                                         amount_case{"- 1", false, 0, " 1"},
-                                         amount_case{".e5", false, 0, "e5"},
-                                         amount_case{"e5", false, 0, "e5"},
-                                         amount_case{",5", false, 0, ",5"},
-                                         amount_case{"euro", false, 0, "euro"}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AmountReader,
+    testing::Values(amount_case{"12", true, 12, ""}, amount_case{"12,50", true, 12, ",50"},
+                    amount_case{"1e3", true, 1000, ""}, amount_case{".5", true, 0.5f, ""},
+                    amount_case{"5.", true, 5, ""}, amount_case{"-5", true, -5, ""},
+                    amount_case{"+2.5", true, 2.5f, ""}, amount_case{"-0", true, -0.0f, ""},
+                    amount_case{"1E2", true, 100, ""}, amount_case{"25e-2", true, 0.25f, ""},
+                    amount_case{"0.1", true, 0.1f, ""},
+                    amount_case{"12.5 euro", true, 12.5f, " euro"},
+                    amount_case{"7 8 9", true, 7, " 8 9"}, amount_case{"1.2.3", true, 1.2f, ".3"},
+                    amount_case{" \t\r\n9.99\r\n", true, 9.99f, "\r\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Exponents, AmountReader,
+    testing::Values(amount_case{"1e", true, 1, ""}, amount_case{"1e+", true, 1, ""},
+                    amount_case{"1e-x", true, 1, "x"}, amount_case{"2ex", true, 2, "x"},
+                    amount_case{"1e+-2", true, 1, "-2"}, amount_case{"3e2.5", true, 300, ".5"},
+                    amount_case{"1e99999999999999999999", true, inf, ""},
+                    amount_case{"-1e99999999999999999999", true, -inf, ""},
+                    amount_case{"1e-99999999999999999999", true, 0, ""},
+                    amount_case{"0e99999", true, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    NoNumber, AmountReader,
+    testing::Values(amount_case{"", false, 0, ""}, amount_case{"\n\n", false, 0, ""},
+                    amount_case{".", false, 0, ""}, amount_case{"-", false, 0, ""},
+                    amount_case{"-.", false, 0, ""}, amount_case{"- 1", false, 0, " 1"},
+                    amount_case{".e5", false, 0, "e5"}, amount_case{"e5", false, 0, "e5"},
+                    amount_case{",5", false, 0, ",5"}, amount_case{"euro", false, 0, "euro"}));
 INSTANTIATE_TEST_SUITE_P(OnlyTheDialoguesForms, AmountReader,
                          testing::Values(amount_case{"inf", false, 0, "inf"},
                                          amount_case{"nan", false, 0, "nan"},
@@ -212,12 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
     Range, AmountReader,
     testing::Values(amount_case{"3.4028235e38", true, FLT_MAX, ""},
                     amount_case{"3.4028235677973366e38", true, FLT_MAX, ""},
-                    amount_case{"3.40282357e38", true, inf, ""},
-                    amount_case{"1e39", true, inf, ""},
-                    amount_case{"-1e39", true, -inf, ""},
-                    amount_case{"1e-45", true, 0x1p-149f, ""},
-                    amount_case{"1e-46", true, 0, ""},
-                    amount_case{"-1e-46", true, -0.0f, ""},
+                    amount_case{"3.40282357e38", true, inf, ""}, amount_case{"1e39", true, inf, ""},
+                    amount_case{"-1e39", true, -inf, ""}, amount_case{"1e-45", true, 0x1p-149f, ""},
+                    amount_case{"1e-46", true, 0, ""}, amount_case{"-1e-46", true, -0.0f, ""},
                     amount_case{half_least, true, 0, ""},
                     amount_case{half_least.substr(0, half_least.size() - 4) + "1e-46", true,
                                 0x1p-149f, ""},

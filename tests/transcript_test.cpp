@@ -1,0 +1,251 @@
+// Whole dialogues: each program run with its answers on a pipe and in a file,
+// its entire output compared byte for byte, with standard error and the exit
+// status.
+#include "harness.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string times(int n, const std::string &s) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+struct transcript {
+  const char *name;
+  const char *program;
+  std::string input, out, err;
+  int status = 0;
+};
+
+void PrintTo(const transcript &t, std::ostream *os) { *os << t.name; }
+
+// scorecheck
+
+const std::string prompts = "inserisci le reti della squarda in casa\n"
+                            "inserisci le reti della squadra ospite\n";
+const std::string casa = "vince la squadra di casa\n";
+const std::string ospite = "vince la squarda ospite\n";
+const std::string pari = "le due squadre sono pari\n";
+const std::string no_score = "scorecheck: era atteso un numero intero\n";
+
+transcript score(const char *name, std::string input, const std::string &verdict) {
+  return {name, SCORECHECK, std::move(input), prompts + verdict, ""};
+}
+
+transcript no_verdict(const char *name, std::string input) {
+  return {name, SCORECHECK, std::move(input), prompts, no_score};
+}
+
+const transcript scorecheck_cases[] = {
+    score("home_wins", "3\n1\n", casa),
+    score("away_wins", "0\n2\n", ospite),
+    score("draw", "2\n2\n", pari),
+    score("goalless_draw", "0\n0\n", pari),
+    score("negative_compared_as_is", "-1\n0\n", ospite),
+    score("one_line_answers_both", "2 1\n", casa),
+    score("plus_sign", "+3\n1\n", casa),
+    score("blank_lines_skipped", "\n\n3\n\n\n1\n", casa),
+    score("crlf_line_ends", "3\r\n1\r\n", casa),
+    score("no_final_line_end", "3\n1", casa),
+    score("wraps_to_one", "4294967297\n0\n", casa),
+    score("wraps_to_negative", "2147483648\n0\n", ospite),
+    score("extremes", "2147483647\n-2147483648\n", casa),
+    score("text_after_second_answer", "1\n1 goal\n", pari),
+    no_verdict("empty_input", ""),
+    no_verdict("only_blank_lines", "\n\n \n"),
+    no_verdict("letter_first", "x\n3\n"),
+    no_verdict("letter_second", "3\nx\n"),
+    no_verdict("lone_sign_first", "-\n5\n"),
+    no_verdict("lone_sign_second", "5\n+\n"),
+    no_verdict("input_ends_before_second", "3\n"),
+    no_verdict("letter_after_first", "3abc\n"),
+};
+
+// tilltally
+
+std::string till_prompts(int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i)
+    r += "Inserisci l'incasso del reparto " + std::to_string(i % 10 + 1) + " del " +
+         std::to_string(i / 10 + 1) + " giorno\n\n";
+  return r;
+}
+
+std::string till_report(const std::array<std::string, 6> &days, const std::string &media,
+                        const std::string &totale) {
+  std::string r;
+  for (int d = 0; d < 6; ++d)
+    r += "Gli incassi giornalieri del giorno " + std::to_string(d + 1) + "\n\n\n e' " + days[d] +
+         "\n\n\n";
+  return r + "\nLa media totale e' " + media + " \n\nIl calcolo totale e'" + totale + "\n";
+}
+
+transcript till(const char *name, std::string input, std::array<std::string, 6> days,
+                const std::string &media, const std::string &totale) {
+  return {name, TILLTALLY, std::move(input), till_prompts(60) + till_report(days, media, totale),
+          ""};
+}
+
+// The report of an amount on day 1 alone.
+transcript till_day1(const char *name, std::string input, const std::string &day1,
+                     const std::string &media) {
+  const std::string z = "0.000000";
+  return till(name, std::move(input), {day1, z, z, z, z, z}, media, day1);
+}
+
+const std::string z6 = "0.000000";
+
+const transcript tilltally_cases[] = {
+    till("all_ones", times(60, "1\n"),
+         {"10.000000", "10.000000", "10.000000", "10.000000", "10.000000", "10.000000"},
+         "10.000000", "60.000000"),
+    till("all_zeros", times(60, "0\n"), {z6, z6, z6, z6, z6, z6}, z6, z6),
+    till("empty_input", "", {z6, z6, z6, z6, z6, z6}, z6, z6),
+    till("all_9_99", times(60, "9.99\n"),
+         {"99.899986", "99.899986", "99.899986", "99.899986", "99.899986", "99.899986"},
+         "99.899986", "599.399902"),
+    till("all_12_34", times(60, "12.34\n"),
+         {"123.399994", "123.399994", "123.399994", "123.399994", "123.399994", "123.399994"},
+         "123.400002", "740.400024"),
+    till("all_1_1", times(60, "1.1\n"),
+         {"11.000001", "11.000001", "11.000001", "11.000001", "11.000001", "11.000001"},
+         "11.000001", "66.000008"),
+    till("all_minus_one", times(60, "-1\n"),
+         {"-10.000000", "-10.000000", "-10.000000", "-10.000000", "-10.000000", "-10.000000"},
+         "-10.000000", "-60.000000"),
+    till("crlf_answer_file", times(60, "1\r\n"),
+         {"10.000000", "10.000000", "10.000000", "10.000000", "10.000000", "10.000000"},
+         "10.000000", "60.000000"),
+    till_day1("day_one_only", times(10, "10\n") + times(50, "0\n"), "100.000000", "16.666666"),
+    till_day1("day_one_then_input_ends", times(10, "10\n"), "100.000000", "16.666666"),
+    till_day1("one_128th", "0.0078125\n", "0.007813", "0.001302"),
+    till_day1("tiny_negative_keeps_sign", "-0.0000001\n", "-0.000000", "-0.000000"),
+    till_day1("beyond_range_is_infinite", "1e39\n", "1.#INF00", "1.#INF00"),
+    till_day1("opposite_infinities_undefined", "1e39\n-1e39\n", "-1.#IND00", "-1.#IND00"),
+    till_day1("comma_is_no_point", "12,50\n", "12.000000", "2.000000"),
+    till_day1("rest_of_line_thrown_away", "7 8 9\n1\n", "8.000000", "1.333333"),
+    till_day1("text_after_amount", "12.5 euro\n2\n", "14.500000", "2.416667"),
+    till_day1("letters_store_nothing", "abc\n5\n", "5.000000", "0.833333"),
+    till_day1("lone_sign_and_point", "-\n.\n3\n", "3.000000", "0.500000"),
+    till_day1("blank_lines_answer_nothing", "\n\n1\n\n\n2\n", "3.000000", "0.500000"),
+    till_day1("no_final_line_end", "1\n2", "3.000000", "0.500000"),
+    till_day1("line_longer_than_a_block", "3" + times(100000, " x") + "\n4\n", "7.000000",
+              "1.166667"),
+};
+
+// evenlist
+
+const std::string conta = "inserisci un numero che deve essere compreso tra 0 e 99\n";
+const std::string troppo = "il numero e' troppo elevato\n";
+const std::string chiedi = "inserisci un numero\n";
+const std::string no_count = "evenlist: era atteso un numero intero\n";
+
+transcript even(const char *name, std::string input, std::string out, std::string err = "") {
+  return {name, EVENLIST, std::move(input), std::move(out), std::move(err)};
+}
+
+std::string one_to(int n) {
+  std::string r;
+  for (int i = 1; i <= n; ++i) r += std::to_string(i) + "\n";
+  return r;
+}
+
+std::string evens_to(int n) {
+  std::string r;
+  for (int i = 2; i <= n; i += 2) r += std::to_string(i) + "  e' pari ";
+  return r;
+}
+
+const transcript evenlist_cases[] = {
+    even("count_100_then_99", "100\n99\n" + one_to(99),
+         conta + troppo + conta + times(99, chiedi) + evens_to(99)),
+    even("count_0", "0\n", conta),
+    even("count_minus_one_asks_again", "-1\n2\n4\n6\n",
+         conta + conta + times(2, chiedi) + "4  e' pari 6  e' pari "),
+    even("one_two_three", "3\n1\n2\n3\n", conta + times(3, chiedi) + "2  e' pari "),
+    even("zero_and_negative", "2\n0\n-6\n", conta + times(2, chiedi) + "0  e' pari -6  e' pari "),
+    even("odd_only", "2\n-3\n7\n", conta + times(2, chiedi)),
+    even("one_line", "3 2 4 6\n", conta + times(3, chiedi) + evens_to(6)),
+    even("blank_lines", "\n\n2\n\n4\n\n5\n", conta + times(2, chiedi) + "4  e' pari "),
+    even("count_wraps", "4294967297\n8\n", conta + chiedi + "8  e' pari "),
+    even("huge_count_wraps_negative", "2147483648\n0\n", conta + conta),
+    even("least_integer", "1\n-2147483648\n", conta + chiedi + "-2147483648  e' pari "),
+    even("empty_input", "", conta, no_count),
+    even("letter_at_count", "x\n3\n", conta, no_count),
+    even("lone_sign_at_count", "-\n3\n1\n2\n4\n", conta, no_count),
+    even("letter_after_negative_count", "-5\n-7\nx", conta + conta + conta, no_count),
+    even("too_high_then_end", "150\n", conta + troppo + conta, no_count),
+    even("letter_among_numbers", "3\n2\nx\n4\n", conta + times(2, chiedi) + "2  e' pari ",
+         no_count),
+    even("input_ends_among_numbers", "3\n2\n4", conta + times(3, chiedi) + evens_to(4), no_count),
+    even("many_negative_counts", times(1000, "-1\n"), times(1001, conta), no_count),
+};
+
+class Transcript : public testing::TestWithParam<std::tuple<transcript, harness::stdin_kind>> {};
+
+TEST_P(Transcript, MatchesByteForByte) {
+  const auto &[t, kind] = GetParam();
+  harness::options opt;
+  opt.in = kind;
+  harness::outcome r = harness::run(t.program, t.input, opt);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, t.out);
+  EXPECT_EQ(r.err, t.err);
+  EXPECT_EQ(r.status, t.status);
+}
+
+std::string case_name(const testing::TestParamInfo<Transcript::ParamType> &info) {
+  return std::string(std::get<0>(info.param).name) +
+         (std::get<1>(info.param) == harness::stdin_kind::pipe ? "_pipe" : "_file");
+}
+
+const auto kinds = testing::Values(harness::stdin_kind::pipe, harness::stdin_kind::file);
+
+INSTANTIATE_TEST_SUITE_P(Scorecheck, Transcript,
+                         testing::Combine(testing::ValuesIn(scorecheck_cases), kinds), case_name);
+INSTANTIATE_TEST_SUITE_P(Tilltally, Transcript,
+                         testing::Combine(testing::ValuesIn(tilltally_cases), kinds), case_name);
+INSTANTIATE_TEST_SUITE_P(Evenlist, Transcript,
+                         testing::Combine(testing::ValuesIn(evenlist_cases), kinds), case_name);
+
+// A failed write is never a success.
+
+struct write_failure {
+  const char *name;
+  const char *program;
+  std::string input;
+};
+
+void PrintTo(const write_failure &w, std::ostream *os) { *os << w.name; }
+
+class WriteFailure : public testing::TestWithParam<write_failure> {};
+
+TEST_P(WriteFailure, FullDiskExitsOneWithTheReason) {
+  harness::options opt;
+  opt.stdout_path = "/dev/full";
+  harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            std::string(GetParam().name) + ": errore di scrittura: No space left on device\n");
+}
+
+TEST_P(WriteFailure, ClosedOutputExitsOneWithTheReason) {
+  harness::options opt;
+  opt.close_stdout = true;
+  harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, std::string(GetParam().name) + ": errore di scrittura: Bad file descriptor\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WriteFailure,
+                         testing::Values(write_failure{"scorecheck", SCORECHECK, "3\n1\n"},
+                                         write_failure{"scorecheck", SCORECHECK, ""},
+                                         write_failure{"tilltally", TILLTALLY, "1\n"},
+                                         write_failure{"evenlist", EVENLIST, "2\n2\n4\n"}));
+
+} // namespace
