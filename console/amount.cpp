@@ -139,15 +139,13 @@ std::uint32_t convert(const char *digits, std::size_t n, int e) {
 // rem is what is dropped, unit the weight of one in the last place kept.
 bool rounds_up(std::uint64_t rem, std::uint64_t unit) { return rem >= unit - rem; }
 
-char *put_digits(char *p, std::uint64_t v, int width) {
-  char tmp[20];
-  int n = 0;
-  do {
-    tmp[n++] = char('0' + v % 10);
-    v /= 10;
-  } while (v != 0 || n < width);
-  while (n > 0) *p++ = tmp[--n];
-  return p;
+// v in decimal, with zeros ahead to make at least width digits.
+char *put_digits(char *p, std::uint32_t v, int width) {
+  int n = 1;
+  for (std::uint32_t t = v; t >= 10; t /= 10) ++n;
+  char *end = p + (n < width ? width : n);
+  for (char *q = end; q != p; v /= 10) *--q = char('0' + v % 10);
+  return end;
 }
 
 char *copy(char *p, const char *s) {
@@ -191,39 +189,37 @@ char *put_integer(char *p, std::uint32_t m, int e) {
 
 } // namespace
 
-float to_float(bool neg, const char *digits, std::size_t n, int exp10) {
-  while (n > 0 && digits[n - 1] == '0') {
-    --n;
-    ++exp10;
-  }
-  std::uint32_t sign = neg ? 0x80000000u : 0;
+float to_float(const decimal &d) {
+  std::uint32_t sign = d.neg ? 0x80000000u : 0;
   std::uint32_t bits;
-  if (n == 0 || int(n) + exp10 <= -46) { // below half the least subnormal
-    bits = 0;
-  } else if (int(n) - 1 + exp10 >= 39) { // beyond the largest finite value
-    bits = inf_bits;
-  } else if (FLT_EVAL_METHOD == 0 && n <= 7 && exp10 >= -10 && exp10 <= 10) {
+  if (d.n <= 19 && d.head <= 1u << 24 && d.exp10 >= -10 && d.exp10 <= 10 && FLT_EVAL_METHOD == 0) {
     // Both operands are exact, so one correctly rounded operation is enough.
     static constexpr float pow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                         1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    std::uint32_t d = 0;
-    for (std::size_t i = 0; i < n; ++i) d = d * 10 + std::uint32_t(digits[i] - '0');
-    float f = float(d);
-    f = exp10 < 0 ? f / pow10[-exp10] : f * pow10[exp10];
+    float f = float(d.head);
+    f = d.exp10 < 0 ? f / pow10[-d.exp10] : f * pow10[d.exp10];
     bits = std::bit_cast<std::uint32_t>(f);
   } else {
-    bits = convert(digits, n, exp10);
+    std::size_t n = d.n;
+    int exp10 = d.exp10;
+    while (n > 0 && d.digits[n - 1] == '0') { // trailing zeros only scale
+      --n;
+      ++exp10;
+    }
+    if (n == 0 || int(n) + exp10 <= -46) // below half the least subnormal
+      bits = 0;
+    else if (int(n) - 1 + exp10 >= 39) // beyond the largest finite value
+      bits = inf_bits;
+    else
+      bits = convert(d.digits, n, exp10);
   }
   return std::bit_cast<float>(bits | sign);
 }
 
 std::size_t format_int(char *buf, std::int32_t v) {
   char *p = buf;
-  std::uint32_t x = std::uint32_t(v);
-  if (v < 0) {
-    *p++ = '-';
-    x = 0u - x;
-  }
+  if (v < 0) *p++ = '-';
+  std::uint32_t x = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v);
   return std::size_t(put_digits(p, x, 1) - buf);
 }
 
@@ -244,9 +240,9 @@ std::size_t format_amount(char *buf, float v) {
     q = scaled >> k;
     q += rounds_up(scaled - (q << k), std::uint64_t(1) << k);
   }
-  p = put_digits(p, q / 1000000, 1);
+  p = put_digits(p, std::uint32_t(q / 1000000), 1);
   *p++ = '.';
-  return std::size_t(put_digits(p, q % 1000000, 6) - buf);
+  return std::size_t(put_digits(p, std::uint32_t(q % 1000000), 6) - buf);
 }
 
 } // namespace console

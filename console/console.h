@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace console {
 
@@ -25,6 +26,7 @@ struct input {
 };
 
 void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap);
+// text[len] must be readable and NUL, as a std::string's is.
 void open_text(input &in, const char *text, std::size_t len);
 
 // Reading stops at the first byte that cannot continue the number; that byte
@@ -38,18 +40,25 @@ bool read_amount(input &in, float &v);
 // to the line end.
 void skip_line(input &in);
 
-// Byte-level access, for the readers above.
-int next_byte(input &in);
-void push_back(input &in, int c);
-
-// The same on standard input.
+// The same on standard input, once start() has opened it.
+void open_standard_input();
 bool read_int(std::int32_t &v);
 bool read_amount(float &v);
 void skip_line();
 
-// Converts an amount's digits to the nearest single-precision value: the
-// value is digits[0..n) (no leading zeros) times ten to the power exp10.
-float to_float(bool neg, const char *digits, std::size_t n, int exp10);
+// An amount's text taken apart: its sign, its significant digits
+// digits[0..n) (no leading zeros), their value while there are at most 19 of
+// them, and the power of ten that scales them.
+struct decimal {
+  bool neg;
+  const char *digits;
+  std::size_t n;
+  std::uint64_t head;
+  int exp10;
+};
+
+// The nearest single-precision value, rounded once, ties to even.
+float to_float(const decimal &d);
 
 // Formatters: write into buf, return the length, never a terminating NUL.
 constexpr std::size_t int_max = 11;    // "-2147483648"
@@ -60,8 +69,25 @@ std::size_t format_amount(char *buf, float v);
 // Standard output is buffered; it is flushed before every wait for input and
 // at the end. A failed write ends the program: one line on standard error,
 // "NAME: errore di scrittura: REASON", and exit status 1.
+
+// Names the program in its messages and opens standard input.
 void start(const char *name);
-void put(const char *text);
+// Pending output. It is declared here so that the copy of a literal of known
+// length is inlined at each call.
+struct output_buffer {
+  char data[4096];
+  std::size_t len;
+};
+extern output_buffer out;
+void put_long(const char *text, std::size_t len);
+[[gnu::always_inline]] inline void put_text(const char *text, std::size_t len) {
+  if (len > sizeof out.data - out.len) return put_long(text, len);
+  std::memcpy(out.data + out.len, text, len);
+  out.len += len;
+}
+template <std::size_t N> [[gnu::always_inline]] inline void put(const char (&text)[N]) {
+  put_text(text, N - 1);
+}
 void put_int(std::int32_t v);
 void put_amount(float v);
 void flush();

@@ -1,6 +1,8 @@
 #include "console.h"
 #include "sys.h"
 
+#include <cstring>
+
 namespace console {
 
 namespace {
@@ -12,48 +14,70 @@ constexpr int exp_limit = 99999;
 
 unsigned char stdin_buf[65536];
 input std_in;
-bool std_in_open;
-
-input &standard_input() {
-  if (!std_in_open) {
-    open_fd(std_in, 0, stdin_buf, sizeof stdin_buf);
-    std_in_open = true;
-  }
-  return std_in;
-}
 
 // The white-space set of the dialogue, whatever the locale says.
-bool is_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+const char white_space[] = " \t\n\v\f\r";
+
+constexpr std::uint64_t space_bits =
+    1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+
+bool is_space(int c) { return unsigned(c) <= ' ' && (space_bits >> c & 1); }
 
 bool is_digit(int c) { return unsigned(c - '0') < 10; }
 
-// Fills the buffer once; false at the end of input.
-bool refill(input &in) {
+// Fills the buffer once; false at the end of input. The byte after the data
+// is a NUL, which ends every scan of the buffer.
+[[gnu::noinline]] bool refill(input &in) {
   if (in.ended || in.closed) return false;
   flush(); // the prompt must be out before the wait
-  long n = sys::read(in.fd, in.buf, in.cap);
+  long n = sys::read(in.fd, in.buf, in.cap - 1);
   if (n <= 0) {
     in.ended = true;
     in.closed = n < 0 || !in.tty;
     return false;
   }
+  in.buf[n] = 0;
   in.pos = in.buf;
   in.end = in.buf + n;
   return true;
 }
 
-// A new read: at a terminal, the end-of-input key ended only the last one.
-void begin_read(input &in) {
-  if (!in.closed) in.ended = false;
-}
+// A read's view of the buffer, kept in locals while it scans and handed back
+// when it ends. At most the last byte taken is pushed back.
+struct cursor {
+  input &in;
+  const unsigned char *p, *e;
 
-int skip_space(input &in) {
-  int c = next_byte(in);
-  while (is_space(c)) c = next_byte(in);
-  return c;
-}
+  explicit cursor(input &i) : in(i), p(i.pos), e(i.end) {
+    if (!in.closed) in.ended = false; // at a terminal the last end of input is forgotten
+  }
+  ~cursor() { in.pos = p; }
+
+  int next() {
+    if (p == e) {
+      in.pos = p;
+      if (!refill(in)) return eof;
+      p = in.pos;
+      e = in.end;
+    }
+    return *p++;
+  }
+  void back(int c) {
+    if (c != eof) --p;
+  }
+  int skip_space() {
+    for (;;) {
+      while (p != e && is_space(*p)) {
+        ++p;
+        if (p != e && is_space(*p)) // a long run: the library scans it faster
+          p += std::strspn(reinterpret_cast<const char *>(p), white_space);
+      }
+      if (p != e) return *p++;
+      if (next() == eof) return eof;
+      --p; // refilled: scan the new bytes
+    }
+  }
+};
 
 } // namespace
 
@@ -75,83 +99,86 @@ void open_text(input &in, const char *text, std::size_t len) {
   in.cap = 0;
 }
 
-int next_byte(input &in) {
-  if (in.pos == in.end && !refill(in)) return eof;
-  return *in.pos++;
-}
-
-// The byte pushed back is always the last one taken, still in the buffer.
-void push_back(input &in, int c) {
-  if (c != eof) --in.pos;
-}
-
 bool read_int(input &in, std::int32_t &v) {
-  begin_read(in);
-  int c = skip_space(in);
+  cursor r(in);
+  int c = r.skip_space();
   bool neg = c == '-';
-  if (c == '+' || c == '-') c = next_byte(in);
+  if (c == '+' || c == '-') c = r.next();
   if (!is_digit(c)) {
-    push_back(in, c);
+    r.back(c);
     return false;
   }
   std::uint32_t x = 0; // wraps modulo 2^32, as the dialogue reads numbers
-  for (; is_digit(c); c = next_byte(in)) x = x * 10 + unsigned(c - '0');
-  push_back(in, c);
+  for (; is_digit(c); c = r.next()) x = x * 10 + unsigned(c - '0');
+  r.back(c);
   v = std::int32_t(neg ? 0u - x : x);
   return true;
 }
 
 bool read_amount(input &in, float &v) {
-  begin_read(in);
-  int c = skip_space(in);
+  cursor r(in);
+  int c = r.skip_space();
   bool neg = c == '-';
-  if (c == '+' || c == '-') c = next_byte(in);
+  if (c == '+' || c == '-') c = r.next();
 
-  char digits[amount_width]; // significant digits, leading zeros dropped
+  char digits[amount_width]; // every digit, leading zeros too
   std::size_t n = 0;
-  int scale = 0; // digits after the point
-  bool any = false, point = false;
+  std::uint64_t head = 0; // their value: exact while 19 digits or fewer are significant
   int left = amount_width;
-  for (; left > 0; --left, c = next_byte(in)) {
-    if (is_digit(c)) {
-      any = true;
-      if (n > 0 || c != '0') digits[n++] = char(c);
-      if (point) ++scale;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
+  auto take_digits = [&] {
+    for (; left > 0 && is_digit(c); --left, c = r.next()) {
+      head = head * 10 + unsigned(c - '0');
+      digits[n++] = char(c);
     }
+  };
+  take_digits();
+  std::size_t whole = n;
+  if (left > 0 && c == '.') {
+    --left;
+    c = r.next();
+    take_digits();
   }
+  bool any = n > 0;
+  int scale = int(n - whole); // digits after the point
   int exp10 = 0;
   if (any && left > 0 && (c == 'e' || c == 'E')) {
     --left;
-    c = next_byte(in);
+    c = r.next();
     bool eneg = false;
     if (left > 0 && (c == '+' || c == '-')) {
       eneg = c == '-';
       --left;
-      c = next_byte(in);
+      c = r.next();
     }
-    for (; left > 0 && is_digit(c); --left, c = next_byte(in))
+    for (; left > 0 && is_digit(c); --left, c = r.next())
       if (exp10 < exp_limit) exp10 = exp10 * 10 + (c - '0');
     if (eneg) exp10 = -exp10;
   }
-  push_back(in, c);
+  r.back(c);
   if (!any) return false;
-  v = to_float(neg, digits, n, exp10 - scale);
+  std::size_t lead = 0;
+  while (lead < n && digits[lead] == '0') ++lead;
+  v = to_float({neg, digits + lead, n - lead, head, exp10 - scale});
   return true;
 }
 
 void skip_line(input &in) {
   for (;;) {
     if (in.pos == in.end && (in.tty || !refill(in))) return;
-    if (*in.pos++ == '\n') return;
+    if (*in.pos == '\n') { // most answers end right there
+      ++in.pos;
+      return;
+    }
+    auto rest = std::size_t(in.end - in.pos);
+    auto nl = static_cast<const unsigned char *>(std::memchr(in.pos, '\n', rest));
+    in.pos = nl ? nl + 1 : in.end;
+    if (nl) return;
   }
 }
 
-bool read_int(std::int32_t &v) { return read_int(standard_input(), v); }
-bool read_amount(float &v) { return read_amount(standard_input(), v); }
-void skip_line() { skip_line(standard_input()); }
+void open_standard_input() { open_fd(std_in, 0, stdin_buf, sizeof stdin_buf); }
+bool read_int(std::int32_t &v) { return read_int(std_in, v); }
+bool read_amount(float &v) { return read_amount(std_in, v); }
+void skip_line() { skip_line(std_in); }
 
 } // namespace console

@@ -9,8 +9,6 @@ namespace console {
 namespace {
 
 const char *program = "";
-char out_buf[4096];
-std::size_t out_len;
 
 // One line "NAME: MESSAGE" on standard error, written at once.
 void put_error(const char *message, const char *reason) {
@@ -29,41 +27,39 @@ void put_error(const char *message, const char *reason) {
   std::exit(1);
 }
 
-void put_bytes(const char *s, std::size_t n) {
-  if (n > sizeof out_buf - out_len) {
-    flush();
-    if (n > sizeof out_buf) {
-      int err;
-      if (!sys::write(1, s, n, err)) fail_write(err);
-      return;
-    }
-  }
-  std::memcpy(out_buf + out_len, s, n);
-  out_len += n;
-}
-
 } // namespace
 
-void start(const char *name) { program = name; }
+// Output that does not fit in what is left of the buffer.
+void put_long(const char *s, std::size_t n) {
+  flush();
+  if (n <= sizeof out.data) return put_text(s, n);
+  int err;
+  if (!sys::write(1, s, n, err)) fail_write(err);
+}
 
-void put(const char *text) { put_bytes(text, std::strlen(text)); }
+output_buffer out;
+
+void start(const char *name) {
+  program = name;
+  open_standard_input();
+}
 
 void put_int(std::int32_t v) {
   char buf[int_max];
-  put_bytes(buf, format_int(buf, v));
+  put_text(buf, format_int(buf, v));
 }
 
 void put_amount(float v) {
   char buf[amount_max];
-  put_bytes(buf, format_amount(buf, v));
+  put_text(buf, format_amount(buf, v));
 }
 
 void flush() {
-  if (out_len == 0) return;
+  if (out.len == 0) return;
   int err;
-  std::size_t n = out_len;
-  out_len = 0;
-  if (!sys::write(1, out_buf, n, err)) fail_write(err);
+  std::size_t n = out.len;
+  out.len = 0;
+  if (!sys::write(1, out.data, n, err)) fail_write(err);
 }
 
 void complain(const char *message) {
