@@ -99,7 +99,7 @@ constexpr std::uint32_t inf_bits = 0x7f800000;
 
 // The exact value digits * 10^e, with a quotient of 25 bits: 24 for the
 // significand and one to round on, ties to even.
-std::uint32_t convert(const char *digits, std::size_t n, int e) {
+[[gnu::noinline]] std::uint32_t convert(const char *digits, std::size_t n, int e) {
   big num, den;
   set(num, 0);
   for (std::size_t i = 0; i < n; ++i) mul_add(num, 10, std::uint32_t(digits[i] - '0'));

@@ -44,14 +44,15 @@ void start(const char *name) {
   open_standard_input();
 }
 
+// Numbers are formatted straight into the buffer.
 void put_int(std::int32_t v) {
-  char buf[int_max];
-  put_text(buf, format_int(buf, v));
+  if (sizeof out.data - out.len < int_max) flush();
+  out.len += format_int(out.data + out.len, v);
 }
 
 void put_amount(float v) {
-  char buf[amount_max];
-  put_text(buf, format_amount(buf, v));
+  if (sizeof out.data - out.len < amount_max) flush();
+  out.len += format_amount(out.data + out.len, v);
 }
 
 void flush() {

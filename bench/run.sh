@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Benchmark of the release programs, with the yardsticks measured in the same
+# run:
+#  - start-up cost: instructions of a scripted full run of each program, from
+#    an answer file, against a statically linked C program whose main returns
+#    0 (valgrind --tool=callgrind counts instructions, so a busy machine does
+#    not change the figures); bound 1.5;
+#  - huge input: 1 GiB of white space before the answers (scorecheck,
+#    evenlist) or a 1 GiB answer line to throw away (tilltally), against
+#    `wc -l` on the same file: best of 3 wall times, bound 2; and peak memory,
+#    bound 2 MiB.
+# Needs valgrind, GNU time (/usr/bin/time) and 3 GiB free in $TMPDIR.
+# Exits 1 when a figure is out of bounds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset release >/dev/null
+cmake --build --preset release --target scorecheck tilltally evenlist >/dev/null
+bin=build/release
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+printf 'int main(void) { return 0; }\n' >"$work/empty.c"
+cc -O2 -static -o "$work/empty" "$work/empty.c"
+
+printf '3\n1\n' >"$work/scorecheck.in"
+for ((i = 0; i < 60; ++i)); do printf '%d.%02d\n' $((100 + i * 37 % 900)) $((i * 13 % 100)); done >"$work/tilltally.in"
+{ echo 99; seq 1 99; } >"$work/evenlist.in"
+
+instructions() { # program input
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null |
+    awk '/Collected :/ {print $NF}'
+}
+
+measure() { # format input command...: what GNU time says of one run
+  local format=$1 input=$2
+  shift 2
+  /usr/bin/time -o "$work/time" -f "$format" "$@" <"$input" >/dev/null 2>/dev/null || true
+  tail -n 1 "$work/time"
+}
+
+best_time() { # input command...: the best wall time of 3, in seconds
+  local best=999 t
+  for _ in 1 2 3; do
+    t=$(measure '%e' "$@")
+    best=$(awk -v a="$best" -v b="$t" 'BEGIN {print (b < a ? b : a)}')
+  done
+  echo "$best"
+}
+
+gib=1073741824
+{ yes '' | head -c $gib || true; printf '3\n1\n'; } >"$work/space.in"
+{ printf '7'; yes x | tr -d '\n' | head -c $gib || true; printf '\n5\n'; } >"$work/line.in"
+
+floor=$(instructions "$work/empty" /dev/null)
+wc_space=$(best_time "$work/space.in" wc -l)
+wc_line=$(best_time "$work/line.in" wc -l)
+echo "yardsticks: static C main returning 0: $floor instructions;" \
+  "wc -l: ${wc_space} s (white space), ${wc_line} s (long line)"
+printf '%-11s %13s %7s %9s %7s %10s\n' program instructions ratio huge-in ratio peak-KiB
+
+fail=0
+for p in scorecheck tilltally evenlist; do
+  n=$(instructions "$bin/$p" "$work/$p.in")
+  if [ "$p" = tilltally ]; then big=$work/line.in yard=$wc_line; else big=$work/space.in yard=$wc_space; fi
+  t=$(best_time "$big" "$bin/$p")
+  m=$(measure '%M' "$big" "$bin/$p")
+  r1=$(awk -v a="$n" -v b="$floor" 'BEGIN {printf "%.3f", a / b}')
+  r2=$(awk -v a="$t" -v b="$yard" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
+  printf '%-11s %13s %7s %8ss %7s %10s\n' "$p" "$n" "$r1" "$t" "$r2" "$m"
+  awk -v a="$r1" -v b="$r2" -v m="$m" 'BEGIN {exit !(a <= 1.5 && b <= 2 && m <= 2048)}' || fail=1
+done
+[ "$fail" = 0 ] && echo "all within bounds" || { echo "out of bounds" >&2; exit 1; }
