@@ -1,0 +1,36 @@
+// scorecheck's whole dialogue on arbitrary input, handed over a few bytes at
+// a time: it always ends, writes exactly the dialogue that the answers call
+// for, and gives a verdict only on two answers that were given.
+#include "console.h"
+#include "memory.h"
+#include "reference.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#define main scorecheck_main
+#include "../match_result/scorecheck.cpp"
+#undef main
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0) return 0;
+  std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  memory::feed(text, data[0] % 16 + 1);
+  int status = scorecheck_main();
+
+  std::string out = "inserisci le reti della squarda in casa\n"
+                    "inserisci le reti della squadra ospite\n";
+  std::string err;
+  std::size_t pos = 0;
+  std::int32_t a = 0, b = 0;
+  bool got_a = ref::read_int(text, pos, a);
+  bool got_b = ref::read_int(text, pos, b);
+  if (got_a && got_b)
+    out += a > b   ? "vince la squadra di casa\n"
+           : a < b ? "vince la squarda ospite\n"
+                   : "le due squadre sono pari\n";
+  else
+    err = "scorecheck: era atteso un numero intero\n";
+  if (status != 0 || memory::output() != out || memory::errors() != err) std::abort();
+  return 0;
+}

@@ -1,0 +1,47 @@
+// tilltally's whole dialogue on arbitrary input, handed over a few bytes at a
+// time: 60 prompts, one amount from each answer line, the rest of the line
+// thrown away, and a report of single-precision sums written as the
+// reference writes them.
+#include "console.h"
+#include "memory.h"
+#include "reference.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#define main tilltally_main
+#include "../store_takings/tilltally.cpp"
+#undef main
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0) return 0;
+  std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  memory::feed(text, data[0] % 16 + 1);
+  std::memset(incassi, 0, sizeof incassi); // static storage starts at zero in every run
+  std::memset(incassi_giornalieri, 0, sizeof incassi_giornalieri);
+  tilltally_main();
+
+  std::string out;
+  float amounts[60] = {};
+  std::size_t pos = 0;
+  for (int i = 0; i < 60; ++i) {
+    out += "Inserisci l'incasso del reparto " + std::to_string(i % 10 + 1) + " del " +
+           std::to_string(i / 10 + 1) + " giorno\n\n";
+    ref::read_amount(text, pos, amounts[i]);
+    std::size_t nl = text.find('\n', pos);
+    pos = nl == text.npos ? text.size() : nl + 1;
+  }
+  float total = 0;
+  for (int d = 0; d < 6; ++d) {
+    float day = 0;
+    for (int r = 0; r < 10; ++r) day = day + amounts[d * 10 + r];
+    out += "Gli incassi giornalieri del giorno " + std::to_string(d + 1) + "\n\n\n e' " +
+           ref::format_amount(day) + "\n\n\n";
+    total = total + day;
+  }
+  out += "\nLa media totale e' " + ref::format_amount(total / 6) + " \n\nIl calcolo totale e'" +
+         ref::format_amount(total) + "\n";
+  if (memory::output() != out || !memory::errors().empty()) std::abort();
+  return 0;
+}
