@@ -83,7 +83,7 @@ struct cursor {
 
 void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
   in.fd = fd;
-  in.tty = sys::is_terminal(fd);
+  in.tty = sys::open_input(fd);
   in.ended = in.closed = false;
   in.pos = in.end = in.buf = buf;
   in.cap = cap;

@@ -6,7 +6,8 @@
 
 namespace console::sys {
 
-bool is_terminal(int fd);
+// Readies fd for reading answers; true when it is a terminal.
+bool open_input(int fd);
 // Bytes read, 0 at the end of input, -1 on an error.
 long read(int fd, void *buf, std::size_t len);
 // Writes all of buf; on failure returns false with the reason in err.

@@ -6,7 +6,7 @@
 
 namespace console::sys {
 
-bool is_terminal(int fd) { return isatty(fd) == 1; }
+bool open_input(int fd) { return isatty(fd) == 1; }
 
 long read(int fd, void *buf, std::size_t len) {
   for (;;) {

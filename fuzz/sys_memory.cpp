@@ -28,7 +28,7 @@ const std::string &errors() { return err; }
 
 namespace console::sys {
 
-bool is_terminal(int) { return false; }
+bool open_input(int) { return false; }
 
 long read(int, void *buf, std::size_t len) {
   std::size_t n = len < chunk_size ? len : chunk_size;

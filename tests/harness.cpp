@@ -69,7 +69,10 @@ outcome run(const char *program, std::string_view input, const options &opt) {
       close(fd);
     }
     if (opt.close_stdout) close(1);
-    execl(program, program, static_cast<char *>(nullptr));
+    if (opt.launcher)
+      execl(opt.launcher, opt.launcher, program, static_cast<char *>(nullptr));
+    else
+      execl(program, program, static_cast<char *>(nullptr));
     _exit(127);
   }
   close(in[0]);

@@ -20,6 +20,7 @@ struct options {
   stdin_kind in = stdin_kind::pipe;
   const char *stdout_path = nullptr; // a file to write to instead of a pipe
   bool close_stdout = false;
+  const char *launcher = nullptr; // runs the program, as `launcher program`
   int seconds = 20;
 };
 

@@ -9,6 +9,22 @@
 
 namespace {
 
+#ifdef LAUNCHER // the Windows programs, under wine
+const char *const launcher = LAUNCHER;
+const bool crlf = true;
+#else
+const char *const launcher = nullptr;
+const bool crlf = false;
+#endif
+
+// What the program writes for text: on Windows each line end is CR LF.
+std::string written(const std::string &text) {
+  if (!crlf) return text;
+  std::string r;
+  for (char c : text) r += c == '\n' ? "\r\n" : std::string(1, c);
+  return r;
+}
+
 std::string times(int n, const std::string &s) {
   std::string r;
   for (int i = 0; i < n; ++i) r += s;
@@ -192,10 +208,11 @@ TEST_P(Transcript, MatchesByteForByte) {
   const auto &[t, kind] = GetParam();
   harness::options opt;
   opt.in = kind;
+  opt.launcher = launcher;
   harness::outcome r = harness::run(t.program, t.input, opt);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, t.out);
-  EXPECT_EQ(r.err, t.err);
+  EXPECT_EQ(r.out, written(t.out));
+  EXPECT_EQ(r.err, written(t.err));
   EXPECT_EQ(r.status, t.status);
 }
 
@@ -216,9 +233,10 @@ INSTANTIATE_TEST_SUITE_P(Evenlist, Transcript,
 // A failed write is never a success.
 
 struct write_failure {
-  const char *name;
+  const char *name; // the program's, as its messages give it
   const char *program;
   std::string input;
+  const char *row;
 };
 
 void PrintTo(const write_failure &w, std::ostream *os) { *os << w.name; }
@@ -228,24 +246,29 @@ class WriteFailure : public testing::TestWithParam<write_failure> {};
 TEST_P(WriteFailure, FullDiskExitsOneWithTheReason) {
   harness::options opt;
   opt.stdout_path = "/dev/full";
+  opt.launcher = launcher;
   harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            std::string(GetParam().name) + ": errore di scrittura: No space left on device\n");
+  EXPECT_EQ(r.err, written(std::string(GetParam().name) +
+                           ": errore di scrittura: No space left on device\n"));
 }
 
 TEST_P(WriteFailure, ClosedOutputExitsOneWithTheReason) {
   harness::options opt;
   opt.close_stdout = true;
+  opt.launcher = launcher;
   harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, std::string(GetParam().name) + ": errore di scrittura: Bad file descriptor\n");
+  EXPECT_EQ(r.err,
+            written(std::string(GetParam().name) + ": errore di scrittura: Bad file descriptor\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WriteFailure,
-                         testing::Values(write_failure{"scorecheck", SCORECHECK, "3\n1\n"},
-                                         write_failure{"scorecheck", SCORECHECK, ""},
-                                         write_failure{"tilltally", TILLTALLY, "1\n"},
-                                         write_failure{"evenlist", EVENLIST, "2\n2\n4\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WriteFailure,
+    testing::Values(write_failure{"scorecheck", SCORECHECK, "3\n1\n", "scorecheck"},
+                    write_failure{"scorecheck", SCORECHECK, "", "scorecheck_no_answers"},
+                    write_failure{"tilltally", TILLTALLY, "1\n", "tilltally"},
+                    write_failure{"evenlist", EVENLIST, "2\n2\n4\n", "evenlist"}),
+    [](const testing::TestParamInfo<write_failure> &info) { return std::string(info.param.row); });
 
 } // namespace
