@@ -3,21 +3,10 @@
 #include "console.h"
 #include "reference.h"
 
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);
-  console::input in;
-  console::open_text(in, text.data(), text.size());
-  std::size_t pos = 0;
-  for (int reads = 0; reads < 1000; ++reads) {
-    std::int32_t got = 12345, want = 12345;
-    bool found = console::read_int(in, got);
-    bool ref_found = ref::read_int(text, pos, want);
-    if (found != ref_found || got != want) std::abort();
-    if (std::size_t(in.pos - reinterpret_cast<const unsigned char *>(text.data())) != pos)
-      std::abort();
-    if (!found) break; // what stopped it stops every later read too
-  }
+  ref::in_lockstep<std::int32_t>(
+      text, [](console::input &in, std::int32_t &v) { return console::read_int(in, v); },
+      ref::read_int);
   return 0;
 }

@@ -10,6 +10,9 @@
 namespace memory {
 
 void feed(std::string_view input, std::size_t chunk);
+// A fuzz input as answers: its first byte sets how many bytes a read hands
+// over (1 to 16), the rest is the input. False for an empty fuzz input.
+bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &input);
 const std::string &output();
 const std::string &errors();
 

@@ -2,6 +2,8 @@
 // independently of console/ for the fuzz targets to check it against.
 #pragma once
 
+#include "console.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -106,6 +108,26 @@ inline std::string format_amount(float f) {
     }
   }
   return sign + w + "." + fr;
+}
+
+// Reads text with the console's reader and the reference one side by side,
+// until a read finds no number (what stopped it stops every later read too),
+// and aborts at the first difference in what was found, its value, or the
+// bytes used up.
+template <class T, class Read, class Ref>
+void in_lockstep(const std::string &text, Read read, Ref ref_read) {
+  console::input in;
+  console::open_text(in, text.data(), text.size());
+  std::size_t pos = 0;
+  for (int reads = 0; reads < 1000; ++reads) {
+    T got = T(12345), want = T(12345); // a read that finds nothing stores nothing
+    bool found = read(in, got);
+    if (found != ref_read(text, pos, want)) std::abort();
+    if (std::memcmp(&got, &want, sizeof got) != 0) std::abort();
+    if (std::size_t(in.pos - reinterpret_cast<const unsigned char *>(text.data())) != pos)
+      std::abort();
+    if (!found) break;
+  }
 }
 
 } // namespace ref

@@ -21,6 +21,13 @@ void feed(std::string_view input, std::size_t chunk) {
   err.clear();
 }
 
+bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &input) {
+  if (size == 0) return false;
+  input = std::string_view(reinterpret_cast<const char *>(data) + 1, size - 1);
+  feed(input, data[0] % 16 + 1);
+  return true;
+}
+
 const std::string &output() { return out; }
 const std::string &errors() { return err; }
 

@@ -15,9 +15,8 @@
 #undef main
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
-  memory::feed(text, data[0] % 16 + 1);
+  std::string_view text;
+  if (!memory::feed_fuzz(data, size, text)) return 0;
   std::memset(incassi, 0, sizeof incassi); // static storage starts at zero in every run
   std::memset(incassi_giornalieri, 0, sizeof incassi_giornalieri);
   tilltally_main();

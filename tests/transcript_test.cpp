@@ -107,6 +107,12 @@ transcript till(const char *name, std::string input, std::array<std::string, 6> 
           ""};
 }
 
+// The report of six days with the same total.
+transcript till_every_day(const char *name, std::string input, const std::string &day,
+                          const std::string &media, const std::string &totale) {
+  return till(name, std::move(input), {day, day, day, day, day, day}, media, totale);
+}
+
 // The report of an amount on day 1 alone.
 transcript till_day1(const char *name, std::string input, const std::string &day1,
                      const std::string &media) {
@@ -117,26 +123,14 @@ transcript till_day1(const char *name, std::string input, const std::string &day
 const std::string z6 = "0.000000";
 
 const transcript tilltally_cases[] = {
-    till("all_ones", times(60, "1\n"),
-         {"10.000000", "10.000000", "10.000000", "10.000000", "10.000000", "10.000000"},
-         "10.000000", "60.000000"),
-    till("all_zeros", times(60, "0\n"), {z6, z6, z6, z6, z6, z6}, z6, z6),
-    till("empty_input", "", {z6, z6, z6, z6, z6, z6}, z6, z6),
-    till("all_9_99", times(60, "9.99\n"),
-         {"99.899986", "99.899986", "99.899986", "99.899986", "99.899986", "99.899986"},
-         "99.899986", "599.399902"),
-    till("all_12_34", times(60, "12.34\n"),
-         {"123.399994", "123.399994", "123.399994", "123.399994", "123.399994", "123.399994"},
-         "123.400002", "740.400024"),
-    till("all_1_1", times(60, "1.1\n"),
-         {"11.000001", "11.000001", "11.000001", "11.000001", "11.000001", "11.000001"},
-         "11.000001", "66.000008"),
-    till("all_minus_one", times(60, "-1\n"),
-         {"-10.000000", "-10.000000", "-10.000000", "-10.000000", "-10.000000", "-10.000000"},
-         "-10.000000", "-60.000000"),
-    till("crlf_answer_file", times(60, "1\r\n"),
-         {"10.000000", "10.000000", "10.000000", "10.000000", "10.000000", "10.000000"},
-         "10.000000", "60.000000"),
+    till_every_day("all_ones", times(60, "1\n"), "10.000000", "10.000000", "60.000000"),
+    till_every_day("all_zeros", times(60, "0\n"), z6, z6, z6),
+    till_every_day("empty_input", "", z6, z6, z6),
+    till_every_day("all_9_99", times(60, "9.99\n"), "99.899986", "99.899986", "599.399902"),
+    till_every_day("all_12_34", times(60, "12.34\n"), "123.399994", "123.400002", "740.400024"),
+    till_every_day("all_1_1", times(60, "1.1\n"), "11.000001", "11.000001", "66.000008"),
+    till_every_day("all_minus_one", times(60, "-1\n"), "-10.000000", "-10.000000", "-60.000000"),
+    till_every_day("crlf_answer_file", times(60, "1\r\n"), "10.000000", "10.000000", "60.000000"),
     till_day1("day_one_only", times(10, "10\n") + times(50, "0\n"), "100.000000", "16.666666"),
     till_day1("day_one_then_input_ends", times(10, "10\n"), "100.000000", "16.666666"),
     till_day1("one_128th", "0.0078125\n", "0.007813", "0.001302"),
