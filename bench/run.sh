@@ -55,8 +55,8 @@ gib=1073741824
 floor=$(instructions "$work/empty" /dev/null)
 wc_space=$(best_time "$work/space.in" wc -l)
 wc_line=$(best_time "$work/line.in" wc -l)
-echo "yardsticks: static C main returning 0: $floor instructions;" \
-  "wc -l: ${wc_space} s (white space), ${wc_line} s (long line)"
+echo "yardsticks: static C main returning 0: $floor instructions" \
+  "(environment of $(env | wc -l) variables); wc -l: ${wc_space} s (white space), ${wc_line} s (long line)"
 printf '%-11s %13s %7s %9s %7s %10s\n' program instructions ratio huge-in ratio peak-KiB
 
 fail=0

@@ -142,7 +142,7 @@ bool rounds_up(std::uint64_t rem, std::uint64_t unit) { return rem >= unit - rem
 // v in decimal, with zeros ahead to make at least width digits.
 char *put_digits(char *p, std::uint32_t v, int width) {
   int n = 1;
-  for (std::uint32_t t = v; t >= 10; t /= 10) ++n;
+  for (std::uint32_t t = 10; n < 10 && v >= t; t *= 10) ++n;
   char *end = p + (n < width ? width : n);
   for (char *q = end; q != p; v /= 10) *--q = char('0' + v % 10);
   return end;

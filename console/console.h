@@ -72,25 +72,42 @@ std::size_t format_amount(char *buf, float v);
 
 // Names the program in its messages and opens standard input.
 void start(const char *name);
-// Pending output. It is declared here so that the copy of a literal of known
-// length is inlined at each call.
+void flush();
+// Pending output. It is declared here so that what say() writes is copied
+// in place, with one check of the room left.
 struct output_buffer {
   char data[4096];
   std::size_t len;
 };
 extern output_buffer out;
-void put_long(const char *text, std::size_t len);
-[[gnu::always_inline]] inline void put_text(const char *text, std::size_t len) {
-  if (len > sizeof out.data - out.len) return put_long(text, len);
-  std::memcpy(out.data + out.len, text, len);
-  out.len += len;
+
+namespace detail {
+// The most that one part of a line takes.
+template <class T> struct room;
+template <std::size_t N> struct room<char[N]> { static constexpr std::size_t value = N - 1; };
+template <> struct room<std::int32_t> { static constexpr std::size_t value = int_max; };
+template <> struct room<float> { static constexpr std::size_t value = amount_max; };
+
+template <std::size_t N> char *emit(char *p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + (N - 1);
 }
-template <std::size_t N> [[gnu::always_inline]] inline void put(const char (&text)[N]) {
-  put_text(text, N - 1);
+inline char *emit(char *p, std::int32_t v) { return p + format_int(p, v); }
+inline char *emit(char *p, float v) { return p + format_amount(p, v); }
+} // namespace detail
+
+// Writes its parts one after another: literal text as it stands, integers
+// and amounts as the dialogue writes them.
+//   say("Inserisci l'incasso del reparto ", reparto, " del ", giorno, " giorno\n\n");
+template <class... T> [[gnu::always_inline]] inline void say(const T &...parts) {
+  constexpr std::size_t need = (detail::room<T>::value + ...);
+  static_assert(need <= sizeof out.data);
+  if (sizeof out.data - out.len < need) flush();
+  char *p = out.data + out.len;
+  ((p = detail::emit(p, parts)), ...);
+  out.len = std::size_t(p - out.data);
 }
-void put_int(std::int32_t v);
-void put_amount(float v);
-void flush();
+
 // One line "NAME: MESSAGE" on standard error, after what is pending on
 // standard output.
 void complain(const char *message);

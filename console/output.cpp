@@ -2,7 +2,6 @@
 #include "sys.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace console {
 
@@ -29,30 +28,11 @@ void put_error(const char *message, const char *reason) {
 
 } // namespace
 
-// Output that does not fit in what is left of the buffer.
-void put_long(const char *s, std::size_t n) {
-  flush();
-  if (n <= sizeof out.data) return put_text(s, n);
-  int err;
-  if (!sys::write(1, s, n, err)) fail_write(err);
-}
-
 output_buffer out;
 
 void start(const char *name) {
   program = name;
   open_standard_input();
-}
-
-// Numbers are formatted straight into the buffer.
-void put_int(std::int32_t v) {
-  if (sizeof out.data - out.len < int_max) flush();
-  out.len += format_int(out.data + out.len, v);
-}
-
-void put_amount(float v) {
-  if (sizeof out.data - out.len < amount_max) flush();
-  out.len += format_amount(out.data + out.len, v);
 }
 
 void flush() {

@@ -12,9 +12,9 @@ const char *const manca = "era atteso un numero intero";
 // since the same unread text or the end of input would only come back.
 bool leggi_quanti(std::int32_t &quanti) {
   for (;;) {
-    console::put("inserisci un numero che deve essere compreso tra 0 e 99\n");
+    console::say("inserisci un numero che deve essere compreso tra 0 e 99\n");
     if (!console::read_int(quanti)) return false;
-    if (quanti > 99) console::put("il numero e' troppo elevato\n");
+    if (quanti > 99) console::say("il numero e' troppo elevato\n");
     if (quanti >= 0 && quanti <= 99) return true;
   }
 }
@@ -23,7 +23,7 @@ bool leggi_quanti(std::int32_t &quanti) {
 // missing.
 std::int32_t leggi_numeri(std::int32_t numeri[], std::int32_t quanti) {
   for (std::int32_t i = 0; i < quanti; ++i) {
-    console::put("inserisci un numero\n");
+    console::say("inserisci un numero\n");
     if (!console::read_int(numeri[i])) return i;
   }
   return quanti;
@@ -33,8 +33,7 @@ std::int32_t leggi_numeri(std::int32_t numeri[], std::int32_t quanti) {
 void stampa_pari(const std::int32_t numeri[], std::int32_t letti) {
   for (std::int32_t i = 0; i < letti; ++i) {
     if (numeri[i] % 2 == 0) {
-      console::put_int(numeri[i]);
-      console::put("  e' pari ");
+      console::say(numeri[i], "  e' pari ");
     }
   }
 }

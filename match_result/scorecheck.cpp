@@ -9,11 +9,11 @@ namespace {
 // One line: home team ahead, away team ahead, or level, tested in that order.
 void stampa_risultato(std::int32_t rsq1, std::int32_t rsq2) {
   if (rsq1 > rsq2)
-    console::put("vince la squadra di casa\n");
+    console::say("vince la squadra di casa\n");
   else if (rsq1 < rsq2)
-    console::put("vince la squarda ospite\n");
+    console::say("vince la squarda ospite\n");
   else
-    console::put("le due squadre sono pari\n");
+    console::say("le due squadre sono pari\n");
 }
 
 } // namespace
@@ -21,9 +21,9 @@ void stampa_risultato(std::int32_t rsq1, std::int32_t rsq2) {
 int main() {
   console::start("scorecheck");
   std::int32_t rsq1 = 0, rsq2 = 0;
-  console::put("inserisci le reti della squarda in casa\n");
+  console::say("inserisci le reti della squarda in casa\n");
   bool letto1 = console::read_int(rsq1);
-  console::put("inserisci le reti della squadra ospite\n");
+  console::say("inserisci le reti della squadra ospite\n");
   bool letto2 = console::read_int(rsq2);
   // Without both answers there is no score to compare.
   if (letto1 && letto2)

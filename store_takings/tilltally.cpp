@@ -13,11 +13,7 @@ float incassi_giornalieri[6]; // [day]; filled by calcola_giornalieri
 void inserisci_incassi() {
   for (std::int32_t giorno = 1; giorno <= 6; ++giorno) {
     for (std::int32_t reparto = 1; reparto <= 10; ++reparto) {
-      console::put("Inserisci l'incasso del reparto ");
-      console::put_int(reparto);
-      console::put(" del ");
-      console::put_int(giorno);
-      console::put(" giorno\n\n");
+      console::say("Inserisci l'incasso del reparto ", reparto, " del ", giorno, " giorno\n\n");
       // A missing answer stores nothing: the amount stays 0.
       (void)console::read_amount(incassi[giorno - 1][reparto - 1]);
       console::skip_line();
@@ -30,11 +26,8 @@ void calcola_giornalieri() {
     for (std::int32_t reparto = 1; reparto <= 10; ++reparto)
       incassi_giornalieri[giorno - 1] =
           incassi_giornalieri[giorno - 1] + incassi[giorno - 1][reparto - 1];
-    console::put("Gli incassi giornalieri del giorno ");
-    console::put_int(giorno);
-    console::put("\n\n\n e' ");
-    console::put_amount(incassi_giornalieri[giorno - 1]);
-    console::put("\n\n\n");
+    console::say("Gli incassi giornalieri del giorno ", giorno, "\n\n\n e' ",
+                 incassi_giornalieri[giorno - 1], "\n\n\n");
   }
 }
 
@@ -51,14 +44,10 @@ float media_totale() { return somma_giornalieri() / 6; }
 float calcolo_totale() { return somma_giornalieri(); }
 
 void stampa_totali(float media, float totale) {
-  console::put("\n");
-  console::put("La media totale e' ");
-  console::put_amount(media);
-  console::put(" \n");
-  console::put("\n");
-  console::put("Il calcolo totale e'");
-  console::put_amount(totale);
-  console::put("\n");
+  console::say("\n");
+  console::say("La media totale e' ", media, " \n");
+  console::say("\n");
+  console::say("Il calcolo totale e'", totale, "\n");
 }
 
 } // namespace
