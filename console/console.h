@@ -72,7 +72,9 @@ std::size_t format_amount(char *buf, float v);
 
 // Names the program in its messages and opens standard input.
 void start(const char *name);
+// Writes out what is pending.
 void flush();
+
 // Pending output. It is declared here so that what say() writes is copied
 // in place, with one check of the room left.
 struct output_buffer {
