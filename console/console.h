@@ -14,10 +14,13 @@ constexpr int eof = -1;
 
 // A byte source with one byte of push-back: standard input, or a fixed text
 // (which the tests read). At a terminal an end of input ends only the read
-// under way; from a file or a pipe, or after an error, it is for good.
+// under way; from a file or a pipe it is for good. A byte-order mark at the
+// very start of standard input is skipped, as white space is.
 struct input {
   int fd;      // descriptor, or -1 for a fixed text
-  bool tty;    // fd is a terminal: it hands over one answer line per read
+  bool tty;    // fd is a terminal, whose end-of-input key ends one read only
+  bool lines;  // a line-mode terminal: it hands over one answer line per read
+  bool fresh;  // nothing has been read from fd yet
   bool ended;  // the read under way met the end of input
   bool closed; // nothing more will ever come
   const unsigned char *pos, *end;
@@ -36,8 +39,8 @@ bool read_int(input &in, std::int32_t &v);
 bool read_amount(input &in, float &v);
 
 // Throws away the rest of the current line, its line end included. At a
-// terminal that is only what has arrived; from a file or a pipe it reads on
-// to the line end.
+// line-mode terminal that is only what has arrived (an end-of-input key may
+// have ended the line early); elsewhere it reads on to the line end.
 void skip_line(input &in);
 
 // The same on standard input, once start() has opened it.
@@ -68,7 +71,9 @@ std::size_t format_amount(char *buf, float v);
 
 // Standard output is buffered; it is flushed before every wait for input and
 // at the end. A failed write ends the program: one line on standard error,
-// "NAME: errore di scrittura: REASON", and exit status 1.
+// "NAME: errore di scrittura: REASON", and exit status 1. A failed read ends
+// it the same way, after what is pending: "NAME: errore di lettura: REASON".
+// A descriptor that doesn't block is waited on, never taken for an error.
 
 // Names the program in its messages and opens standard input.
 void start(const char *name);
@@ -115,5 +120,8 @@ template <class... T> [[gnu::always_inline]] inline void say(const T &...parts) 
 void complain(const char *message);
 // Flushes and closes standard output; returns status, or 1 after a failure.
 int finish(int status);
+// Writes what is pending, then reports the failed read of standard input
+// and ends the program with status 1.
+[[noreturn]] void fail_read(int err);
 
 } // namespace console

@@ -25,21 +25,49 @@ bool is_space(int c) { return unsigned(c) <= ' ' && (space_bits >> c & 1); }
 
 bool is_digit(int c) { return unsigned(c - '0') < 10; }
 
+// Bytes read into buf, 0 at the end of input. A descriptor that doesn't
+// block is waited on; a failure ends the program.
+long read_some(const input &in, unsigned char *buf, std::size_t len) {
+  for (;;) {
+    int err = 0;
+    long n = sys::read(in.fd, buf, len, err);
+    if (n >= 0) return n;
+    if (n != sys::again || !sys::wait(in.fd, false, err)) fail_read(err);
+  }
+}
+
+// Some editors start a text file with this byte-order mark.
+const unsigned char mark[] = {0xef, 0xbb, 0xbf};
+
+// The first n bytes of the input are in the buffer: reads on while they may
+// be the start of a byte-order mark, and returns where the answers begin.
+std::size_t skip_mark(input &in, std::size_t &n) {
+  in.fresh = false;
+  while (n < sizeof mark && std::memcmp(in.buf, mark, n) == 0) {
+    long more = read_some(in, in.buf + n, in.cap - 1 - n);
+    if (more == 0) return 0; // a part of a mark is ordinary bytes
+    n += std::size_t(more);
+  }
+  return std::memcmp(in.buf, mark, sizeof mark) == 0 ? sizeof mark : 0;
+}
+
 // Fills the buffer once; false at the end of input. The byte after the data
 // is a NUL, which ends every scan of the buffer.
 [[gnu::noinline]] bool refill(input &in) {
   if (in.ended || in.closed) return false;
   flush(); // the prompt must be out before the wait
-  long n = sys::read(in.fd, in.buf, in.cap - 1);
-  if (n <= 0) {
+  long got = read_some(in, in.buf, in.cap - 1);
+  if (got == 0) {
     in.ended = true;
-    in.closed = n < 0 || !in.tty;
+    in.closed = !in.tty;
     return false;
   }
+  auto n = std::size_t(got);
+  std::size_t first = in.fresh ? skip_mark(in, n) : 0;
   in.buf[n] = 0;
-  in.pos = in.buf;
+  in.pos = in.buf + first;
   in.end = in.buf + n;
-  return true;
+  return in.pos != in.end || refill(in);
 }
 
 // A read's view of the buffer, kept in locals while it scans and handed back
@@ -82,8 +110,11 @@ struct cursor {
 } // namespace
 
 void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
+  sys::source s = sys::open_input(fd);
   in.fd = fd;
-  in.tty = sys::open_input(fd);
+  in.tty = s.terminal;
+  in.lines = s.lines;
+  in.fresh = true;
   in.ended = in.closed = false;
   in.pos = in.end = in.buf = buf;
   in.cap = cap;
@@ -91,7 +122,7 @@ void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
 
 void open_text(input &in, const char *text, std::size_t len) {
   in.fd = -1;
-  in.tty = false;
+  in.tty = in.lines = in.fresh = false;
   in.ended = in.closed = true; // the text is all there is
   in.pos = reinterpret_cast<const unsigned char *>(text);
   in.end = in.pos + len;
@@ -164,7 +195,7 @@ bool read_amount(input &in, float &v) {
 
 void skip_line(input &in) {
   for (;;) {
-    if (in.pos == in.end && (in.tty || !refill(in))) return;
+    if (in.pos == in.end && (in.lines || !refill(in))) return;
     if (*in.pos == '\n') { // most answers end right there
       ++in.pos;
       return;

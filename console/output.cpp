@@ -1,13 +1,26 @@
 #include "console.h"
 #include "sys.h"
 
-#include <cstdlib>
-
 namespace console {
 
 namespace {
 
 const char *program = "";
+
+// Writes all of buf, waiting while fd is full; false with the reason in err.
+bool write_all(int fd, const char *buf, std::size_t len, int &err) {
+  while (len > 0) {
+    long n = sys::write(fd, buf, len, err);
+    if (n == sys::again) {
+      if (!sys::wait(fd, true, err)) return false;
+      continue;
+    }
+    if (n < 0) return false;
+    buf += n;
+    len -= std::size_t(n);
+  }
+  return true;
+}
 
 // One line "NAME: MESSAGE" on standard error, written at once.
 void put_error(const char *message, const char *reason) {
@@ -18,12 +31,12 @@ void put_error(const char *message, const char *reason) {
     for (; *s && n < sizeof line - 1; ++s) line[n++] = *s;
   if (line[n - 1] != '\n') line[n++] = '\n';
   int ignored;
-  sys::write(2, line, n, ignored);
+  write_all(2, line, n, ignored);
 }
 
-[[noreturn]] void fail_write(int err) {
-  put_error("errore di scrittura: ", sys::describe(err));
-  std::exit(1);
+[[noreturn]] void fail(const char *message, int err) {
+  put_error(message, sys::describe(err));
+  sys::exit(1);
 }
 
 } // namespace
@@ -40,7 +53,7 @@ void flush() {
   int err;
   std::size_t n = out.len;
   out.len = 0;
-  if (!sys::write(1, out.data, n, err)) fail_write(err);
+  if (!write_all(1, out.data, n, err)) fail("errore di scrittura: ", err);
 }
 
 void complain(const char *message) {
@@ -48,10 +61,15 @@ void complain(const char *message) {
   put_error(message, "");
 }
 
+void fail_read(int err) {
+  flush();
+  fail("errore di lettura: ", err);
+}
+
 int finish(int status) {
   flush();
   int err;
-  if (!sys::close(1, err)) fail_write(err);
+  if (!sys::close(1, err)) fail("errore di scrittura: ", err);
   return status;
 }
 

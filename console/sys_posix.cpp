@@ -1,33 +1,59 @@
 #include "sys.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace console::sys {
 
-bool open_input(int fd) { return isatty(fd) == 1; }
-
-long read(int fd, void *buf, std::size_t len) {
-  for (;;) {
-    ssize_t n = ::read(fd, buf, len);
-    if (n >= 0 || errno != EINTR) return n;
-  }
+source open_input(int fd) {
+  termios t;
+  if (tcgetattr(fd, &t) != 0) return {false, false};
+  return {true, (t.c_lflag & ICANON) != 0};
 }
 
-bool write(int fd, const void *buf, std::size_t len, int &err) {
-  auto p = static_cast<const char *>(buf);
-  while (len > 0) {
-    ssize_t n = ::write(fd, p, len);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+namespace {
+
+// The result of a call that returned n and set errno.
+long outcome(long n, int &err) {
+  if (n >= 0) return n;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return again;
+  err = errno;
+  return -1;
+}
+
+} // namespace
+
+long read(int fd, void *buf, std::size_t len, int &err) {
+  ssize_t n;
+  do n = ::read(fd, buf, len);
+  while (n < 0 && errno == EINTR);
+  return outcome(n, err);
+}
+
+long write(int fd, const void *buf, std::size_t len, int &err) {
+  ssize_t n;
+  do n = ::write(fd, buf, len);
+  while (n < 0 && errno == EINTR);
+  if (n == 0) { // no room and no reason given
+    err = ENOSPC;
+    return -1;
+  }
+  return outcome(n, err);
+}
+
+bool wait(int fd, bool for_writing, int &err) {
+  pollfd p = {fd, short(for_writing ? POLLOUT : POLLIN), 0};
+  while (poll(&p, 1, -1) < 0) {
+    if (errno != EINTR) {
       err = errno;
       return false;
     }
-    p += n;
-    len -= std::size_t(n);
   }
-  return true;
+  return true; // ready, or hung up or failed: the next call says which
 }
 
 bool close(int fd, int &err) {
@@ -37,5 +63,7 @@ bool close(int fd, int &err) {
 }
 
 const char *describe(int err) { return std::strerror(err); }
+
+void exit(int status) { std::exit(status); }
 
 } // namespace console::sys

@@ -7,6 +7,7 @@
 #include "sys.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -18,35 +19,39 @@
 
 namespace console::sys {
 
-bool open_input(int fd) {
+source open_input(int fd) {
   HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h == INVALID_HANDLE_VALUE) return {false, false}; // closed: the first read says so
   DWORD mode;
-  bool console =
-      h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode);
+  bool console = GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode);
   if (fd == 0 && !console) _setmode(fd, _O_BINARY);
-  return console;
+  return {console, console && (mode & ENABLE_LINE_INPUT) != 0};
 }
 
-long read(int fd, void *buf, std::size_t len) {
+long read(int fd, void *buf, std::size_t len, int &err) {
   unsigned n = len > 0x7fffffff ? 0x7fffffff : unsigned(len);
   for (;;) {
     int got = _read(fd, buf, n);
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return again;
+    err = errno;
+    return -1;
   }
 }
 
-bool write(int fd, const void *buf, std::size_t len, int &err) {
-  auto p = static_cast<const char *>(buf);
-  while (len > 0) {
-    unsigned n = len > 0x40000000 ? 0x40000000 : unsigned(len);
-    int done = _write(fd, p, n);
-    if (done <= 0) {
-      err = done < 0 ? errno : ENOSPC;
-      return false;
-    }
-    p += done;
-    len -= std::size_t(done);
-  }
+long write(int fd, const void *buf, std::size_t len, int &err) {
+  unsigned n = len > 0x40000000 ? 0x40000000 : unsigned(len);
+  int done = _write(fd, buf, n);
+  if (done > 0) return done;
+  if (done < 0 && errno == EAGAIN) return again;
+  err = done < 0 ? errno : ENOSPC;
+  return -1;
+}
+
+// A pipe in no-wait mode has no handle to wait on: look again shortly.
+bool wait(int, bool, int &) {
+  Sleep(1);
   return true;
 }
 
@@ -57,5 +62,7 @@ bool close(int fd, int &err) {
 }
 
 const char *describe(int err) { return std::strerror(err); }
+
+void exit(int status) { std::exit(status); }
 
 } // namespace console::sys

@@ -2,6 +2,7 @@
 // time: it always ends, never repeats the count prompt on an answer that is
 // not there, and lists only numbers that were given.
 #include "console.h"
+#include "dialogue.h"
 #include "memory.h"
 #include "reference.h"
 
@@ -15,11 +16,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   std::string_view text;
   if (!memory::feed_fuzz(data, size, text)) return 0;
-  int status = evenlist_main();
+  int status = memory::run(evenlist_main);
 
   const std::string missing = "evenlist: era atteso un numero intero\n";
   std::string out, err;
-  std::size_t pos = 0;
+  std::size_t pos = ref::first_answer(text);
   std::int32_t count = 0;
   bool have_count;
   for (;;) {
@@ -41,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (v % 2 == 0) listing += std::to_string(v) + "  e' pari ";
   }
   out += listing;
-  if (status != 0 || memory::output() != out || memory::errors() != err) std::abort();
+  ref::check_run("evenlist", status, out, err);
   return 0;
 }

@@ -2,6 +2,7 @@
 // a time: it always ends, writes exactly the dialogue that the answers call
 // for, and gives a verdict only on two answers that were given.
 #include "console.h"
+#include "dialogue.h"
 #include "memory.h"
 #include "reference.h"
 
@@ -15,12 +16,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   std::string_view text;
   if (!memory::feed_fuzz(data, size, text)) return 0;
-  int status = scorecheck_main();
+  int status = memory::run(scorecheck_main);
 
   std::string out = "inserisci le reti della squarda in casa\n"
                     "inserisci le reti della squadra ospite\n";
   std::string err;
-  std::size_t pos = 0;
+  std::size_t pos = ref::first_answer(text);
   std::int32_t a = 0, b = 0;
   bool got_a = ref::read_int(text, pos, a);
   bool got_b = ref::read_int(text, pos, b);
@@ -30,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                    : "le due squadre sono pari\n";
   else
     err = "scorecheck: era atteso un numero intero\n";
-  if (status != 0 || memory::output() != out || memory::errors() != err) std::abort();
+  ref::check_run("scorecheck", status, out, err);
   return 0;
 }

@@ -3,6 +3,7 @@
 // thrown away, and a report of single-precision sums written as the
 // reference writes them.
 #include "console.h"
+#include "dialogue.h"
 #include "memory.h"
 #include "reference.h"
 
@@ -19,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!memory::feed_fuzz(data, size, text)) return 0;
   std::memset(incassi, 0, sizeof incassi); // static storage starts at zero in every run
   std::memset(incassi_giornalieri, 0, sizeof incassi_giornalieri);
-  tilltally_main();
+  int status = memory::run(tilltally_main);
 
   std::string out;
   float amounts[60] = {};
-  std::size_t pos = 0;
+  std::size_t pos = ref::first_answer(text);
   for (int i = 0; i < 60; ++i) {
     out += "Inserisci l'incasso del reparto " + std::to_string(i % 10 + 1) + " del " +
            std::to_string(i / 10 + 1) + " giorno\n\n";
@@ -41,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   out += "\nLa media totale e' " + ref::format_amount(total / 6) + " \n\nIl calcolo totale e'" +
          ref::format_amount(total) + "\n";
-  if (memory::output() != out || !memory::errors().empty()) std::abort();
+  ref::check_run("tilltally", status, out, "");
   return 0;
 }

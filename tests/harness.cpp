@@ -53,16 +53,23 @@ outcome run(const char *program, std::string_view input, const options &opt) {
   int in[2] = {-1, -1}, out[2], err[2];
   if (opt.in == stdin_kind::file)
     in[0] = temp_file_with(input);
-  else if (pipe(in) != 0)
+  else if (opt.in == stdin_kind::directory)
+    in[0] = open("/", O_RDONLY | O_DIRECTORY);
+  else if (opt.in == stdin_kind::pipe && pipe(in) != 0)
     std::abort();
   if (pipe(out) != 0 || pipe(err) != 0) std::abort();
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(in[0], 0);
+    if (in[0] >= 0)
+      dup2(in[0], 0);
+    else
+      close(0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
       if (fd > 2) close(fd);
+    if (opt.nonblocking)
+      for (int fd : {0, 1}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     if (opt.stdout_path) {
       int fd = open(opt.stdout_path, O_WRONLY);
       dup2(fd, 1);
@@ -75,7 +82,7 @@ outcome run(const char *program, std::string_view input, const options &opt) {
       execl(program, program, static_cast<char *>(nullptr));
     _exit(127);
   }
-  close(in[0]);
+  if (in[0] >= 0) close(in[0]);
   close(out[1]);
   close(err[1]);
   int to = in[1];
@@ -90,17 +97,24 @@ outcome run(const char *program, std::string_view input, const options &opt) {
     to = -1;
   }
   bool out_open = true, err_open = true;
-  auto deadline = clock::now() + std::chrono::seconds(opt.seconds);
+  auto now = clock::now();
+  auto deadline = now + std::chrono::seconds(opt.seconds);
+  auto stall = std::chrono::milliseconds(opt.stall_ms);
+  auto send_from = now + stall, read_from = send_from + stall;
   while (out_open || err_open) {
-    if (clock::now() > deadline) {
+    now = clock::now();
+    if (now > deadline) {
       kill(pid, SIGKILL);
       r.timed_out = true;
       break;
     }
+    bool sending = to >= 0 && now >= send_from;
+    bool reading = opt.stall_ms == 0 || (to < 0 && now >= read_from);
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to, POLLOUT, 0}};
-    fds[0].fd = out_open ? out[0] : -1;
-    fds[1].fd = err_open ? err[0] : -1;
-    poll(fds, 3, 100);
+    fds[0].fd = out_open && reading ? out[0] : -1;
+    fds[1].fd = err_open && reading ? err[0] : -1;
+    fds[2].fd = sending ? to : -1;
+    poll(fds, 3, 10);
     if (out_open && fds[0].revents) out_open = read_some(out[0], r.out);
     if (err_open && fds[1].revents) err_open = read_some(err[0], r.err);
     if (to >= 0 && fds[2].revents) {
@@ -109,6 +123,7 @@ outcome run(const char *program, std::string_view input, const options &opt) {
       if (sent == input.size() || (n < 0 && errno == EPIPE)) {
         close(to);
         to = -1;
+        read_from = clock::now() + stall;
       }
     }
   }
@@ -122,11 +137,16 @@ outcome run(const char *program, std::string_view input, const options &opt) {
   return r;
 }
 
-terminal::terminal(const char *program) {
+terminal::terminal(const char *program, line_mode mode) {
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
   termios tio;
   tcgetattr(slave, &tio);
   tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
+  if (mode == line_mode::raw) {
+    tio.c_lflag &= ~tcflag_t(ICANON);
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+  }
   tio.c_oflag &= ~tcflag_t(OPOST);
   tcsetattr(slave, TCSANOW, &tio);
   pid = fork();

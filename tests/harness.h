@@ -14,10 +14,14 @@ struct outcome {
   bool timed_out = false; // killed after the time limit
 };
 
-enum class stdin_kind { pipe, file };
+enum class stdin_kind { pipe, file, closed, directory };
 
 struct options {
   stdin_kind in = stdin_kind::pipe;
+  // Both pipes don't block, and the other end is slow: it sends nothing for
+  // stall_ms, and reads nothing until stall_ms after the last answer is sent.
+  bool nonblocking = false;
+  int stall_ms = 0;
   const char *stdout_path = nullptr; // a file to write to instead of a pipe
   bool close_stdout = false;
   const char *launcher = nullptr; // runs the program, as `launcher program`
@@ -28,9 +32,12 @@ outcome run(const char *program, std::string_view input, const options &opt = {}
 
 // A program at a pseudo-terminal, with echo and output processing off so that
 // what it writes arrives unchanged. Standard error goes to the terminal too.
+enum class line_mode { canonical, raw };
+
 class terminal {
 public:
-  explicit terminal(const char *program);
+  // raw: no line editing, each key handed over as it is typed (VMIN 1).
+  explicit terminal(const char *program, line_mode mode = line_mode::canonical);
   ~terminal();
   terminal(const terminal &) = delete;
   terminal &operator=(const terminal &) = delete;

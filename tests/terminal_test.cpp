@@ -64,6 +64,16 @@ TEST(ScorecheckAtATerminal, EndOfInputKeyAfterDigitsEndsTheNumber) {
       << t.screen();
 }
 
+TEST(ScorecheckAtATerminal, TheComplaintComesAfterThePendingPrompt) {
+  harness::terminal t(SCORECHECK);
+  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
+  t.type("x\n"); // stops the second read too, which then needs no wait
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "scorecheck: era atteso un numero intero\n",
+                          status))
+      << t.screen();
+}
+
 std::string till_prompt(int reparto, int giorno) {
   return "Inserisci l'incasso del reparto " + std::to_string(reparto) + " del " +
          std::to_string(giorno) + " giorno\n\n";
@@ -93,6 +103,39 @@ TEST(TilltallyAtATerminal, RestOfTheLineIsThrownAwayAndTheEndKeyEndsOneAnswer) {
     screen +=
         "Gli incassi giornalieri del giorno " + std::to_string(d) + "\n\n\n e' " + z + "\n\n\n";
   screen += "\nLa media totale e' 1.583333 \n\nIl calcolo totale e'9.500000\n";
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
+}
+
+std::string till_days(const std::string &day1, const std::string &others) {
+  std::string r;
+  for (int d = 1; d <= 6; ++d)
+    r += "Gli incassi giornalieri del giorno " + std::to_string(d) + "\n\n\n e' " +
+         (d == 1 ? day1 : others) + "\n\n\n";
+  return r;
+}
+
+// Without line editing each key arrives on its own, however slowly it is
+// typed: the rest of the answer line is still thrown away up to its end.
+TEST(TilltallyAtARawTerminal, RestOfTheLineIsThrownAwayUpToItsEnd) {
+  harness::terminal t(TILLTALLY, harness::line_mode::raw);
+  std::string screen = till_prompt(1, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  for (char key : std::string("7 8 9")) {
+    t.type(std::string(1, key));
+    ASSERT_TRUE(t.waits_with(screen)) << "after '" << key << "': " << t.screen();
+  }
+  t.type("\n");
+  screen += till_prompt(2, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  std::string rest; // 1 for each of the other 59 departments, typed at once
+  for (int i = 2; i < 60; ++i) {
+    rest += "1\n";
+    screen += till_prompt(i % 10 + 1, i / 10 + 1);
+  }
+  t.type(rest + "1\n");
+  screen += till_days("16.000000", "10.000000") +
+            "\nLa media totale e' 11.000000 \n\nIl calcolo totale e'66.000000\n";
   int status = -1;
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
 }

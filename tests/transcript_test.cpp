@@ -42,8 +42,8 @@ void PrintTo(const transcript &t, std::ostream *os) { *os << t.name; }
 
 // scorecheck
 
-const std::string prompts = "inserisci le reti della squarda in casa\n"
-                            "inserisci le reti della squadra ospite\n";
+const std::string casa_prompt = "inserisci le reti della squarda in casa\n";
+const std::string prompts = casa_prompt + "inserisci le reti della squadra ospite\n";
 const std::string casa = "vince la squadra di casa\n";
 const std::string ospite = "vince la squarda ospite\n";
 const std::string pari = "le due squadre sono pari\n";
@@ -80,6 +80,14 @@ const transcript scorecheck_cases[] = {
     no_verdict("lone_sign_second", "5\n+\n"),
     no_verdict("input_ends_before_second", "3\n"),
     no_verdict("letter_after_first", "3abc\n"),
+    score("byte_order_mark_first",
+          "\xef\xbb\xbf"
+          "3\n1\n",
+          casa),
+    no_verdict("byte_order_mark_later", "3\n\xef\xbb\xbf"
+                                        "1\n"),
+    no_verdict("part_of_a_byte_order_mark", "\xef\xbb"
+                                            "3\n1\n"),
 };
 
 // tilltally
@@ -131,6 +139,8 @@ const transcript tilltally_cases[] = {
     till_every_day("all_1_1", times(60, "1.1\n"), "11.000001", "11.000001", "66.000008"),
     till_every_day("all_minus_one", times(60, "-1\n"), "-10.000000", "-10.000000", "-60.000000"),
     till_every_day("crlf_answer_file", times(60, "1\r\n"), "10.000000", "10.000000", "60.000000"),
+    till_every_day("byte_order_mark_first", "\xef\xbb\xbf" + times(60, "1\n"), "10.000000",
+                   "10.000000", "60.000000"),
     till_day1("day_one_only", times(10, "10\n") + times(50, "0\n"), "100.000000", "16.666666"),
     till_day1("day_one_then_input_ends", times(10, "10\n"), "100.000000", "16.666666"),
     till_day1("one_128th", "0.0078125\n", "0.007813", "0.001302"),
@@ -194,6 +204,10 @@ const transcript evenlist_cases[] = {
          no_count),
     even("input_ends_among_numbers", "3\n2\n4", conta + times(3, chiedi) + evens_to(4), no_count),
     even("many_negative_counts", times(1000, "-1\n"), times(1001, conta), no_count),
+    even("byte_order_mark_first",
+         "\xef\xbb\xbf"
+         "2\n2\n4\n",
+         conta + times(2, chiedi) + "2  e' pari 4  e' pari "),
 };
 
 class Transcript : public testing::TestWithParam<std::tuple<transcript, harness::stdin_kind>> {};
@@ -223,6 +237,72 @@ INSTANTIATE_TEST_SUITE_P(Tilltally, Transcript,
                          testing::Combine(testing::ValuesIn(tilltally_cases), kinds), case_name);
 INSTANTIATE_TEST_SUITE_P(Evenlist, Transcript,
                          testing::Combine(testing::ValuesIn(evenlist_cases), kinds), case_name);
+
+// A failed read is no end of input: what came before it, then the reason, and
+// status 1.
+
+struct read_failure {
+  const char *name;
+  const char *program;
+  std::string before; // what the program writes before its first read
+};
+
+void PrintTo(const read_failure &f, std::ostream *os) { *os << f.name; }
+
+class ReadFailure : public testing::TestWithParam<std::tuple<read_failure, harness::stdin_kind>> {};
+
+TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
+  const auto &[f, kind] = GetParam();
+  harness::options opt;
+  opt.in = kind;
+  opt.launcher = launcher;
+  harness::outcome r = harness::run(f.program, "", opt);
+  ASSERT_FALSE(r.timed_out);
+  const char *reason =
+      kind == harness::stdin_kind::closed ? "Bad file descriptor" : "Is a directory";
+  EXPECT_EQ(r.out, written(f.before));
+  EXPECT_EQ(r.err, written(std::string(f.name) + ": errore di lettura: " + reason + "\n"));
+  EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ReadFailure,
+    testing::Combine(testing::Values(read_failure{"scorecheck", SCORECHECK, casa_prompt},
+                                     read_failure{"tilltally", TILLTALLY, till_prompts(1)},
+                                     read_failure{"evenlist", EVENLIST, conta}),
+                     testing::Values(harness::stdin_kind::closed, harness::stdin_kind::directory)),
+    [](const testing::TestParamInfo<ReadFailure::ParamType> &info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == harness::stdin_kind::closed ? "_closed" : "_directory");
+    });
+
+// Descriptors that don't block, with a slow program at the other end of each
+// pipe: the answers come late and the output is read late, and nothing is
+// lost.
+
+class NonBlocking : public testing::TestWithParam<transcript> {};
+
+TEST_P(NonBlocking, WaitsForTheSlowPartner) {
+  const transcript &t = GetParam();
+  harness::options opt;
+  opt.nonblocking = true;
+  opt.stall_ms = 300;
+  opt.launcher = launcher;
+  harness::outcome r = harness::run(t.program, t.input, opt);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_TRUE(r.out == written(t.out)) << r.out.size() << " bytes of " << written(t.out).size();
+  EXPECT_EQ(r.err, written(t.err));
+  EXPECT_EQ(r.status, t.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, NonBlocking,
+    testing::Values(score("scorecheck", "3\n1\n", casa),
+                    till_every_day("tilltally", times(60, "1\n"), "10.000000", "10.000000",
+                                   "60.000000"),
+                    // over a megabyte of prompts: the output pipe fills many times
+                    even("evenlist", times(20000, "-1\n"), times(20001, conta), no_count)),
+    [](const testing::TestParamInfo<transcript> &info) { return std::string(info.param.name); });
 
 // A failed write is never a success.
 

@@ -1,0 +1,168 @@
+// The console library over a console in memory whose platform calls fail,
+// come up short or find their descriptor not ready.
+#include "console.h"
+#include "memory.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+const std::string long_text(10000, 'x'); // more than the output buffer holds
+
+// Writes text through say(), a line at a time.
+void say_text(const std::string &text) {
+  for (std::size_t i = 0; i < text.size(); i += 100) {
+    char line[101] = {};
+    text.copy(line, 100, i);
+    console::say(reinterpret_cast<const char(&)[101]>(line));
+  }
+}
+
+TEST(Faults, ShortWritesLoseNothing) {
+  memory::faults f;
+  f.chunk = 7;
+  memory::feed("", f);
+  int status = memory::run([] {
+    console::start("prog");
+    say_text(long_text);
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(memory::output(), long_text);
+  EXPECT_EQ(memory::errors(), "");
+}
+
+TEST(Faults, DescriptorsThatAreNotReadyAreWaitedOn) {
+  memory::faults f;
+  f.not_ready = true;
+  f.chunk = 1;
+  memory::feed("12 -3\n", f);
+  static std::int32_t a, b;
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("domanda\n");
+    if (!console::read_int(a) || !console::read_int(b)) return 9;
+    console::say("fine\n");
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, -3);
+  EXPECT_EQ(memory::output(), "domanda\nfine\n");
+  // one wait before each read and before each one-byte write
+  EXPECT_EQ(memory::waits(), memory::reads() + int(sizeof "domanda\nfine\n") - 1);
+}
+
+TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
+  memory::faults f;
+  f.chunk = 2;
+  f.failed_read = 2;
+  memory::feed("4\n5\n", f);
+  static std::int32_t a, b;
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("prima\n");
+    (void)console::read_int(a);
+    console::say("seconda\n");
+    (void)console::read_int(b);
+    console::say("mai\n");
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(a, 4);
+  EXPECT_EQ(memory::output(), "prima\nseconda\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di lettura: Input/output error\n");
+}
+
+TEST(Faults, AFailedReadIsNoEndOfInput) {
+  memory::faults f;
+  f.failed_read = 1;
+  memory::feed("", f);
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("domanda\n");
+    console::skip_line();
+    float v;
+    if (!console::read_amount(v)) console::complain("manca");
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::output(), "domanda\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di lettura: Input/output error\n");
+}
+
+TEST(Faults, AFailedCloseIsAFailedWrite) {
+  memory::faults f;
+  f.failed_close = true;
+  memory::feed("", f);
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("risultato\n");
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::output(), "risultato\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: Input/output error\n");
+}
+
+TEST(Faults, AComplaintComesAfterThePendingOutput) {
+  memory::feed("x");
+  int status = memory::run([] {
+    console::start("prog");
+    std::int32_t v;
+    (void)console::read_int(v); // reads "x", which stops the next read without a wait
+    console::say("domanda\n");
+    if (!console::read_int(v)) console::complain("manca");
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(memory::screen(), "domanda\nprog: manca\n");
+}
+
+// A byte-order mark at the very start of standard input, handed over a byte
+// at a time or at once.
+struct mark_case {
+  std::string input;
+  bool found;
+  std::int32_t value;
+};
+
+void PrintTo(const mark_case &c, std::ostream *os) { *os << testing::PrintToString(c.input); }
+
+class ByteOrderMark : public testing::TestWithParam<std::tuple<mark_case, std::size_t>> {};
+
+TEST_P(ByteOrderMark, IsSkippedOnlyAtTheVeryStart) {
+  const auto &[c, chunk] = GetParam();
+  memory::faults f;
+  f.chunk = chunk;
+  memory::feed(c.input, f);
+  console::start("prog");
+  std::int32_t v = 99;
+  EXPECT_EQ(console::read_int(v), c.found);
+  EXPECT_EQ(v, c.found ? c.value : 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, ByteOrderMark,
+                         testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
+                                                                    "7",
+                                                                    true, 7},
+                                                          mark_case{"\xef\xbb\xbf", false, 0},
+                                                          mark_case{"\xef\xbb\xbf\xef\xbb\xbf"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xef\xbb"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xef", false, 0},
+                                                          mark_case{"\xef\xbb\xbe"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{" \xef\xbb\xbf"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"7", true, 7}),
+                                          testing::Values(std::size_t(1), std::size_t(2),
+                                                          std::size_t(4096))));
+
+} // namespace

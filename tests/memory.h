@@ -1,0 +1,40 @@
+// A console in memory, for the fault tests and the dialogue fuzz targets:
+// standard input is a byte string handed over a few bytes per read, as a
+// pipe may, what the program writes is kept, and the platform calls can be
+// made to fail, to come up short or to find a descriptor not ready.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace memory {
+
+struct faults {
+  std::size_t chunk = 4096; // the most that one read hands over or one write takes
+  bool not_ready = false;   // every read and write first finds its descriptor not ready
+  int failed_read = 0;      // the read call, counted from 1, that fails; 0 for none
+  bool failed_close = false;
+};
+
+// The reason that every failure gives.
+constexpr int reason = 5; // EIO
+
+void feed(std::string_view input, const faults &f = {});
+// A fuzz input as answers: its first byte sets how many bytes a read hands
+// over (1 to 16), its second the faults, the rest is the input. False for a
+// fuzz input shorter than two bytes.
+bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &input);
+
+const std::string &output();
+const std::string &errors();
+const std::string &screen(); // both, in the order written, as a terminal shows them
+int reads();                 // read calls made so far
+int waits();                 // waits for a descriptor to be ready
+bool read_failed();          // the failing read has come
+bool close_failed();         // standard output was closed, and that failed
+
+// Runs a program's main; its status, whether it returns or exits.
+int run(int (*main)());
+
+} // namespace memory

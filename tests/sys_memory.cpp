@@ -1,0 +1,123 @@
+// The console's platform calls, over memory.
+#include "../console/sys.h"
+#include "memory.h"
+
+#include <cstring>
+
+namespace {
+
+std::string_view in;
+memory::faults fault;
+std::string out, err, both;
+int read_calls, wait_calls;
+bool closed;
+bool owed_read, owed_write; // a not-ready descriptor is still to be found
+
+// What sys::exit throws, to end the program's main.
+struct exited {
+  int status;
+};
+
+} // namespace
+
+namespace memory {
+
+void feed(std::string_view input, const faults &f) {
+  in = input;
+  fault = f;
+  out.clear();
+  err.clear();
+  both.clear();
+  read_calls = wait_calls = 0;
+  closed = false;
+  owed_read = owed_write = f.not_ready;
+}
+
+bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &input) {
+  if (size < 2) return false;
+  input = std::string_view(reinterpret_cast<const char *>(data) + 2, size - 2);
+  faults f;
+  f.chunk = data[0] % 16 + 1;
+  switch (data[1] & 3) {
+  case 1:
+    f.not_ready = true;
+    break;
+  case 2:
+    f.failed_read = data[1] >> 2;
+    break;
+  case 3:
+    f.failed_close = true;
+    break;
+  }
+  feed(input, f);
+  return true;
+}
+
+const std::string &output() { return out; }
+const std::string &errors() { return err; }
+const std::string &screen() { return both; }
+int reads() { return read_calls; }
+int waits() { return wait_calls; }
+bool read_failed() { return fault.failed_read != 0 && read_calls >= fault.failed_read; }
+bool close_failed() { return closed && fault.failed_close; }
+
+int run(int (*main)()) {
+  try {
+    return main();
+  } catch (const exited &e) {
+    return e.status;
+  }
+}
+
+} // namespace memory
+
+namespace console::sys {
+
+source open_input(int) { return {false, false}; }
+
+long read(int, void *buf, std::size_t len, int &e) {
+  if (owed_read) {
+    owed_read = false;
+    return again;
+  }
+  owed_read = fault.not_ready;
+  if (++read_calls == fault.failed_read) {
+    e = memory::reason;
+    return -1;
+  }
+  std::size_t n = len < fault.chunk ? len : fault.chunk;
+  if (n > in.size()) n = in.size();
+  std::memcpy(buf, in.data(), n);
+  in.remove_prefix(n);
+  return long(n);
+}
+
+long write(int fd, const void *buf, std::size_t len, int &) {
+  if (owed_write) {
+    owed_write = false;
+    return again;
+  }
+  owed_write = fault.not_ready;
+  std::size_t n = len < fault.chunk ? len : fault.chunk;
+  (fd == 2 ? err : out).append(static_cast<const char *>(buf), n);
+  both.append(static_cast<const char *>(buf), n);
+  return long(n);
+}
+
+bool wait(int, bool, int &) {
+  ++wait_calls;
+  return true;
+}
+
+bool close(int, int &e) {
+  closed = true;
+  if (!fault.failed_close) return true;
+  e = memory::reason;
+  return false;
+}
+
+const char *describe(int e) { return std::strerror(e); }
+
+void exit(int status) { throw exited{status}; }
+
+} // namespace console::sys
