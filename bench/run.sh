@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Benchmark of the release programs, with the yardsticks measured in the same
-# run:
+# Benchmark of the programs, with the yardsticks measured in the same run:
 #  - start-up cost: instructions of a scripted full run of each program, from
-#    an answer file, against a statically linked C program whose main returns
-#    0 (valgrind --tool=callgrind counts instructions, so a busy machine does
-#    not change the figures); bound 1.5;
+#    an answer file (valgrind --tool=callgrind counts instructions, so a busy
+#    machine does not change the figures): the statically linked programs
+#    against a statically linked C program whose main returns 0, bound 1.5;
+#    the programs of a plain build, dynamically linked, against a dynamically
+#    linked C program whose main returns 0, bound 1.2;
 #  - huge input: 1 GiB of white space before the answers (scorecheck,
 #    evenlist) or a 1 GiB answer line to throw away (tilltally), against
 #    `wc -l` on the same file: best of 3 wall times, bound 2; and peak memory,
@@ -14,14 +15,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target scorecheck tilltally evenlist >/dev/null
-bin=build/release
+cmake --workflow --preset programs >/dev/null
+bin=build/programs
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/plain -j 8 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 printf 'int main(void) { return 0; }\n' >"$work/empty.c"
 cc -O2 -static -o "$work/empty" "$work/empty.c"
+cc -O2 -o "$work/empty-dynamic" "$work/empty.c"
 
 printf '3\n1\n' >"$work/scorecheck.in"
 for ((i = 0; i < 60; ++i)); do printf '%d.%02d\n' $((100 + i * 37 % 900)) $((i * 13 % 100)); done >"$work/tilltally.in"
@@ -53,21 +56,25 @@ gib=1073741824
 { printf '7'; yes x | tr -d '\n' | head -c $gib || true; printf '\n5\n'; } >"$work/line.in"
 
 floor=$(instructions "$work/empty" /dev/null)
+floor_dynamic=$(instructions "$work/empty-dynamic" /dev/null)
 wc_space=$(best_time "$work/space.in" wc -l)
 wc_line=$(best_time "$work/line.in" wc -l)
-echo "yardsticks: static C main returning 0: $floor instructions" \
+echo "yardsticks: C main returning 0: $floor instructions static, $floor_dynamic dynamic" \
   "(environment of $(env | wc -l) variables); wc -l: ${wc_space} s (white space), ${wc_line} s (long line)"
-printf '%-11s %13s %7s %9s %7s %10s\n' program instructions ratio huge-in ratio peak-KiB
+printf '%-11s %13s %7s %13s %7s %9s %7s %10s\n' program static ratio dynamic ratio huge-in ratio peak-KiB
 
 fail=0
 for p in scorecheck tilltally evenlist; do
   n=$(instructions "$bin/$p" "$work/$p.in")
+  nd=$(instructions "build/plain/$p" "$work/$p.in")
   if [ "$p" = tilltally ]; then big=$work/line.in yard=$wc_line; else big=$work/space.in yard=$wc_space; fi
   t=$(best_time "$big" "$bin/$p")
   m=$(measure '%M' "$big" "$bin/$p")
   r1=$(awk -v a="$n" -v b="$floor" 'BEGIN {printf "%.3f", a / b}')
+  rd=$(awk -v a="$nd" -v b="$floor_dynamic" 'BEGIN {printf "%.3f", a / b}')
   r2=$(awk -v a="$t" -v b="$yard" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
-  printf '%-11s %13s %7s %8ss %7s %10s\n' "$p" "$n" "$r1" "$t" "$r2" "$m"
-  awk -v a="$r1" -v b="$r2" -v m="$m" 'BEGIN {exit !(a <= 1.5 && b <= 2 && m <= 2048)}' || fail=1
+  printf '%-11s %13s %7s %13s %7s %8ss %7s %10s\n' "$p" "$n" "$r1" "$nd" "$rd" "$t" "$r2" "$m"
+  awk -v a="$r1" -v d="$rd" -v b="$r2" -v m="$m" \
+    'BEGIN {exit !(a <= 1.5 && d <= 1.2 && b <= 2 && m <= 2048)}' || fail=1
 done
 [ "$fail" = 0 ] && echo "all within bounds" || { echo "out of bounds" >&2; exit 1; }

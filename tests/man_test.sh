@@ -1,11 +1,11 @@
 #!/bin/sh
-# A manual page renders with groff's man macros, and with man itself,
-# without a single warning.
+# A manual page (gzipped or not) renders with groff's man macros, and with
+# man itself, without a single warning.
 set -eu
 page=$1
-warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" 2>&1)
-[ -z "$warnings" ] || { echo "$warnings" >&2; exit 1; }
+warnings=$(zcat -f "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$warnings" ] || { echo "$page: $warnings" >&2; exit 1; }
 if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || { echo "$warnings" >&2; exit 1; }
+  [ -z "$warnings" ] || { echo "$page: $warnings" >&2; exit 1; }
 fi

@@ -1,16 +1,55 @@
 #!/bin/sh
-# `cpack -G DEB` makes a Debian package that holds the three programs and
-# their manual pages.
+# The Debian package, built with the README's package command in two copies
+# of the tree at different paths, with different umasks, time zones and
+# locales: the two .deb files are identical; lintian finds no error and no
+# warning; its programs need the C library alone, are hardened, and run from
+# the package's files; and every manual page in it renders without a warning,
+# the Italian ones for an Italian reader.
 set -eu
-build=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
-deb=$(ls "$out"/*.deb)
-contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+src=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+build() { # folder, umask, TZ, LC_ALL
+  mkdir -p "$1/console-programs-it"
+  tar -C "$src" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
+    tar -C "$1/console-programs-it" -xf -
+  (cd "$1/console-programs-it" && umask "$2" && TZ=$3 LC_ALL=$4 \
+    dpkg-buildpackage -us -uc -b >"$1/build.log" 2>&1) ||
+    { tail -n 30 "$1/build.log" >&2; exit 1; }
+}
+build "$work/a" 022 UTC C.UTF-8
+build "$work/second/copy/elsewhere" 002 Europe/Rome C
+deb=$work/a/console-programs-it_1.0.0_amd64.deb
+cmp "$deb" "$work/second/copy/elsewhere/console-programs-it_1.0.0_amd64.deb" ||
+  { echo "the two builds differ" >&2; exit 1; }
+
+lintian --pedantic --fail-on error,warning "$work/a/console-programs-it_1.0.0_amd64.changes"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "$depends" | grep -Eqx 'libc6 \(>= [0-9.]+\)' || { echo "Depends: $depends" >&2; exit 1; }
+
+root=$work/unpacked
+dpkg-deb -x "$deb" "$root"
 for p in scorecheck tilltally evenlist; do
-  echo "$contents" | grep -qx "./usr/bin/$p" || { echo "$deb lacks usr/bin/$p" >&2; exit 1; }
-  echo "$contents" | grep -qx "./usr/share/man/man1/$p.1" ||
-    { echo "$deb lacks usr/share/man/man1/$p.1" >&2; exit 1; }
+  needed=$(readelf -d "$root/usr/bin/$p" | awk '/\(NEEDED\)/ {print $NF}')
+  [ "$needed" = "[libc.so.6]" ] || { echo "$p needs $needed" >&2; exit 1; }
+  # Nothing in the programs can be fortified, and bookworm's compiler has no
+  # control-flow protection to give.
+  hardening-check --nofortify --nocfprotection "$root/usr/bin/$p"
 done
-dpkg-deb -f "$deb" Package | grep -qx console-programs-it
+out=$(printf '3 1\n' | "$root/usr/bin/scorecheck")
+[ "$out" = "$(printf 'inserisci le reti della squarda in casa\ninserisci le reti della squadra ospite\nvince la squadra di casa')" ]
+out=$(yes 1 | head -n 60 | "$root/usr/bin/tilltally" | tail -n 1)
+[ "$out" = "Il calcolo totale e'60.000000" ]
+out=$(printf '3 2 4 6\n' | "$root/usr/bin/evenlist" | tail -n 1)
+[ "$out" = "2  e' pari 4  e' pari 6  e' pari " ]
+
+for p in scorecheck tilltally evenlist; do
+  for page in "$root/usr/share/man/man1/$p.1.gz" "$root/usr/share/man/it/man1/$p.1.gz"; do
+    "$here/man_test.sh" "$page"
+  done
+  [ "$(MANPATH=$root/usr/share/man man -L it -w "$p")" = "$root/usr/share/man/it/man1/$p.1.gz" ]
+  [ "$(MANPATH=$root/usr/share/man man -L C -w "$p")" = "$root/usr/share/man/man1/$p.1.gz" ]
+done
