@@ -258,10 +258,15 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
   opt.launcher = launcher;
   harness::outcome r = harness::run(f.program, "", opt);
   ASSERT_FALSE(r.timed_out);
-  const char *reason =
-      kind == harness::stdin_kind::closed ? "Bad file descriptor" : "Is a directory";
+  std::string message = std::string(f.name) + ": errore di lettura: ";
   EXPECT_EQ(r.out, written(f.before));
-  EXPECT_EQ(r.err, written(std::string(f.name) + ": errore di lettura: " + reason + "\n"));
+  if (crlf) // the C run time's reason, whatever the system's: wine gives EINVAL for both
+    EXPECT_TRUE(r.err.starts_with(message) && r.err.size() > message.size() + 2 &&
+                r.err.ends_with("\r\n"))
+        << r.err;
+  else
+    EXPECT_EQ(r.err, message + (kind == harness::stdin_kind::closed ? "Bad file descriptor\n"
+                                                                    : "Is a directory\n"));
   EXPECT_EQ(r.status, 1);
 }
 
