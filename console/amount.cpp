@@ -167,7 +167,7 @@ char *put_integer(char *p, std::uint32_t m, int e) {
     }
     if (carry) limb[n++] = std::uint32_t(carry);
   }
-  char d[46];
+  char d[46] = {}; // d[0] takes a carry out of the first digit
   char *q = put_digits(d + 1, limb[n - 1], 1);
   for (int i = n - 2; i >= 0; --i) q = put_digits(q, limb[i], 9);
   char *first = d + 1;

@@ -83,7 +83,6 @@ struct cursor {
 
   int next() {
     if (p == e) {
-      in.pos = p;
       if (!refill(in)) return eof;
       p = in.pos;
       e = in.end;

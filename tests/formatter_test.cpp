@@ -67,17 +67,23 @@ INSTANTIATE_TEST_SUITE_P(Carries, AmountWriter,
                                          amount_case{-0.9999999f, "-1.000000"},
                                          amount_case{0x1.fffffep+2f, "8.000000"}, // 7.9999995
                                          amount_case{0x1.fffffep-1f, "1.000000"}));
-INSTANTIATE_TEST_SUITE_P(SignOfZero, AmountWriter,
-                         testing::Values(amount_case{-0.0f, "-0.000000"},
-                                         amount_case{-1e-7f, "-0.000000"},
-                                         amount_case{-0x1p-149f, "-0.000000"},
-                                         amount_case{0x1p-149f, "0.000000"},
-                                         amount_case{FLT_MIN, "0.000000"}));
+INSTANTIATE_TEST_SUITE_P(
+    SignOfZero, AmountWriter,
+    testing::Values(amount_case{-0.0f, "-0.000000"}, amount_case{-1e-7f, "-0.000000"},
+                    amount_case{-0x1p-149f, "-0.000000"}, amount_case{0x1p-149f, "0.000000"},
+                    // 2^-41 and 2^-40: a shift of 64 and 63 bits
+                    amount_case{0x1p-41f, "0.000000"}, amount_case{0x1.fffffep-41f, "0.000000"},
+                    amount_case{-0x1p-41f, "-0.000000"}, amount_case{0x1p-40f, "0.000000"},
+                    amount_case{FLT_MIN, "0.000000"}));
 INSTANTIATE_TEST_SUITE_P(
     SeventeenSignificantDigits, AmountWriter,
     testing::Values(amount_case{1e16f, "10000000272564224.000000"},
                     amount_case{1e17f, "99999998430674944.000000"},
                     amount_case{100000007020609536.0f, "100000007020609540.000000"},
+                    // the eighteenth digit rounds up, and the carry runs through nines
+                    amount_case{0x1.006542p+57f, "144337856360349700.000000"},
+                    amount_case{0x1.c64952p+59f, "1022962047702270000.000000"},
+                    amount_case{0x1.c023eep+59f, "1009122357404500000.000000"},
                     amount_case{1e20f, "100000002004087730000.000000"},
                     amount_case{-1e20f, "-100000002004087730000.000000"},
                     amount_case{FLT_MAX, "340282346638528860000000000000000000000.000000"}));

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -50,6 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
                     int_case{"--1", false, 0, "-1"}));
 INSTANTIATE_TEST_SUITE_P(WhiteSpace, IntReader,
                          testing::Values(int_case{" \t\n\v\f\r12x", true, 12, "x"},
+                                         int_case{"\t7", true, 7, ""}, int_case{"\v7", true, 7, ""},
+                                         int_case{"\f7", true, 7, ""}, int_case{"\r7", true, 7, ""},
+                                         int_case{"\x1f"
+                                                  "7",
+                                                  false, 0,
+                                                  "\x1f"
+                                                  "7"},
+                                         int_case{"\b7", false, 0, "\b7"},
+                                         int_case{"\x0e"
+                                                  "7",
+                                                  false, 0,
+                                                  "\x0e"
+                                                  "7"},
                                          int_case{"\n\n5\r\n", true, 5, "\r\n"},
                                          int_case{"\xa0"
                                                   "5",
@@ -61,18 +75,18 @@ INSTANTIATE_TEST_SUITE_P(WhiteSpace, IntReader,
                                                   false, 0,
                                                   "\x1c"
                                                   "5"}));
-INSTANTIATE_TEST_SUITE_P(StopsAtTheFirstOtherByte, IntReader,
-                         testing::Values(int_case{"2 1", true, 2, " 1"},
-                                         int_case{"12.5", true, 12, ".5"},
-                                         int_case{"3abc", true, 3, "abc"},
-                                         int_case{"1,5", true, 1, ",5"},
-                                         int_case{"9+1", true, 9, "+1"}));
-INSTANTIATE_TEST_SUITE_P(NoNumber, IntReader,
-                         testing::Values(int_case{"", false, 0, ""},
-                                         int_case{" \n\n ", false, 0, ""},
-                                         int_case{"abc", false, 0, "abc"},
-                                         int_case{"x1", false, 0, "x1"},
-                                         int_case{".5", false, 0, ".5"}));
+INSTANTIATE_TEST_SUITE_P(
+    StopsAtTheFirstOtherByte, IntReader,
+    testing::Values(int_case{"2 1", true, 2, " 1"}, int_case{"12.5", true, 12, ".5"},
+                    int_case{"3abc", true, 3, "abc"}, int_case{"1,5", true, 1, ",5"},
+                    int_case{"9+1", true, 9, "+1"}, int_case{"9:1", true, 9, ":1"},
+                    int_case{"9/1", true, 9, "/1"}));
+INSTANTIATE_TEST_SUITE_P(
+    NoNumber, IntReader,
+    testing::Values(int_case{"", false, 0, ""}, int_case{" \n\n ", false, 0, ""},
+                    int_case{"abc", false, 0, "abc"}, int_case{"x1", false, 0, "x1"},
+                    int_case{":1", false, 0, ":1"}, int_case{"/1", false, 0, "/1"},
+                    int_case{".5", false, 0, ".5"}));
 INSTANTIATE_TEST_SUITE_P(
     WrapsModulo2To32, IntReader,
     testing::Values(int_case{"2147483647", true, 2147483647, ""},
@@ -155,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     amount_case{"0.1", true, 0.1f, ""},
                     amount_case{"12.5 euro", true, 12.5f, " euro"},
                     amount_case{"7 8 9", true, 7, " 8 9"}, amount_case{"1.2.3", true, 1.2f, ".3"},
+                    amount_case{"4:5", true, 4, ":5"}, amount_case{"4.:5", true, 4, ":5"},
+                    amount_case{"4/5", true, 4, "/5"}, amount_case{"\v\f3", true, 3, ""},
                     amount_case{" \t\r\n9.99\r\n", true, 9.99f, "\r\n"}));
 INSTANTIATE_TEST_SUITE_P(
     Exponents, AmountReader,
@@ -186,12 +202,24 @@ INSTANTIATE_TEST_SUITE_P(At349Characters, AmountReader,
                                          amount_case{"0." + z347 + "1", true, 0, "1"},
                                          amount_case{"1e" + z347 + "5", true, 1, "5"},
                                          amount_case{"1" + z348 + "e", true, inf, "e"},
+                                         amount_case{z349 + ".5", true, 0, ".5"},
+                                         amount_case{"1" + z346 + "e+5", true, inf, "5"},
                                          amount_case{"1" + z347 + "e", true, inf, ""}));
 INSTANTIATE_TEST_SUITE_P(
     RoundsOnceToNearestEven, AmountReader,
     testing::Values(amount_case{"1048576.06250000000000001", true, 1048576.125f, ""},
                     amount_case{"1048576.0625", true, 1048576, ""},
                     amount_case{"1048576.1875", true, 1048576.25f, ""},
+                    // one more than 2^24 at the head: no longer exact in a float
+                    amount_case{"1677721.7", true, 1677721.75f, ""},
+                    amount_case{"1677721.6", true, 1677721.625f, ""},
+                    // a quotient of 26 bits whose last one, dropped, breaks the tie
+                    amount_case{"16777217.5", true, 16777218, ""},
+                    amount_case{"16777219.5", true, 16777220, ""},
+                    amount_case{"1e10", true, 1e10f, ""}, amount_case{"1e11", true, 1e11f, ""},
+                    // 2^64 + 1: twenty digits, whose value no 64-bit head holds
+                    amount_case{"18446744073709551617", true, 18446744073709551617.0f, ""},
+                    amount_case{"3e-10", true, 3e-10f, ""}, amount_case{"3e-11", true, 3e-11f, ""},
                     amount_case{"16777217", true, 16777216, ""},
                     amount_case{"16777219", true, 16777220, ""},
                     amount_case{"16777217.000000000000000000000000001", true, 16777218, ""},
@@ -200,6 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 123456789012345678901234567890.0f, ""},
                     amount_case{"9.99e-3", true, 9.99e-3f, ""},
                     amount_case{"1.17549435e-38", true, FLT_MIN, ""}));
+// Many digits, so the exact conversion scales by every remainder of the
+// power of ten by 9: 10^1 to 10^8 on the digits' side, then on the divisor's.
+INSTANTIATE_TEST_SUITE_P(
+    EveryPowerOfTen, AmountReader,
+    testing::Values(amount_case{"1.23456789012345678901e21", true, 1.23456789012345678901e21f, ""},
+                    amount_case{"1.23456789012345678901e22", true, 1.23456789012345678901e22f, ""},
+                    amount_case{"1.23456789012345678901e23", true, 1.23456789012345678901e23f, ""},
+                    amount_case{"1.23456789012345678901e24", true, 1.23456789012345678901e24f, ""},
+                    amount_case{"1.23456789012345678901e25", true, 1.23456789012345678901e25f, ""},
+                    amount_case{"1.23456789012345678901e26", true, 1.23456789012345678901e26f, ""},
+                    amount_case{"1.23456789012345678901e27", true, 1.23456789012345678901e27f, ""},
+                    amount_case{"1.23456789012345678901e28", true, 1.23456789012345678901e28f, ""},
+                    amount_case{"1.23456789012345678901e12", true, 1.23456789012345678901e12f, ""},
+                    amount_case{"1.23456789012345678901e13", true, 1.23456789012345678901e13f, ""},
+                    amount_case{"1.23456789012345678901e14", true, 1.23456789012345678901e14f, ""},
+                    amount_case{"1.23456789012345678901e15", true, 1.23456789012345678901e15f, ""},
+                    amount_case{"1.23456789012345678901e16", true, 1.23456789012345678901e16f, ""},
+                    amount_case{"1.23456789012345678901e17", true, 1.23456789012345678901e17f, ""},
+                    amount_case{"1.23456789012345678901e18", true, 1.23456789012345678901e18f, ""},
+                    amount_case{"1.23456789012345678901e19", true, 1.23456789012345678901e19f,
+                                ""}));
 INSTANTIATE_TEST_SUITE_P(
     Range, AmountReader,
     testing::Values(amount_case{"3.4028235e38", true, FLT_MAX, ""},
@@ -216,5 +265,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 "2425834686624028790902229957282543182373046875e-45",
                                 true, 0x1p-148f, ""},
                     amount_case{"5.8774717541114375e-39", true, 0x1p-127f, ""}));
+
+// Every decimal exponent from the least subnormal to beyond the largest
+// float, for a few kinds of digits: the same value, to the bit, as the C
+// library's correctly rounded conversion.
+TEST(AmountReaderAgainstTheCLibrary, EveryDecimalExponent) {
+  const char *const heads[] = {"1",
+                               "5",
+                               "9999999",
+                               "16777217",
+                               "1.5",
+                               "3.4028235",
+                               "1.23456789012345678901",
+                               "7.0064923216240853546"};
+  for (const char *head : heads) {
+    for (int e = -50; e <= 40; ++e) {
+      std::string text = std::string(head) + "e" + std::to_string(e);
+      console::input in;
+      console::open_text(in, text.data(), text.size());
+      float v = 0;
+      ASSERT_TRUE(console::read_amount(in, v)) << text;
+      float want = std::strtof(text.c_str(), nullptr);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(want))
+          << text << ": " << v << " != " << want;
+    }
+  }
+}
 
 } // namespace
