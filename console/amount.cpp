@@ -40,7 +40,7 @@ void shift_left(big &a, int bits) {
   for (int i = n - 1; i >= limbs; --i) {
     int j = i - limbs;
     std::uint32_t hi = j < a.n ? a.w[j] : 0;
-    std::uint32_t lo = j >= 1 && j - 1 < a.n ? a.w[j - 1] : 0;
+    std::uint32_t lo = j >= 1 ? a.w[j - 1] : 0; // j <= a.n
     a.w[i] = r ? hi << r | lo >> (32 - r) : hi;
   }
   for (int i = 0; i < limbs; ++i) a.w[i] = 0;
