@@ -128,6 +128,22 @@ TEST(IntReaderSequence, ALoneSignIsUsedUpAndTheLineEndSkipped) {
   EXPECT_EQ(v, 4);
 }
 
+TEST(AmountReaderSequence, EachAmountHasItsOwnDigits) {
+  // a long amount, then short ones that the exact conversion takes
+  const std::string text = "1000000000000000000000 5e-20 7e-30 10";
+  console::input in;
+  console::open_text(in, text.data(), text.size());
+  float a = 0, b = 0, c = 0, d = 0;
+  EXPECT_TRUE(console::read_amount(in, a));
+  EXPECT_TRUE(console::read_amount(in, b));
+  EXPECT_TRUE(console::read_amount(in, c));
+  EXPECT_TRUE(console::read_amount(in, d));
+  EXPECT_EQ(a, 1e21f);
+  EXPECT_EQ(b, 5e-20f);
+  EXPECT_EQ(c, 7e-30f);
+  EXPECT_EQ(d, 10);
+}
+
 struct amount_case {
   std::string text;
   bool found;
