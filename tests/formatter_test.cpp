@@ -1,6 +1,8 @@
 // The integer and amount writers, one row a case.
+#include "../fuzz/reference.h"
 #include "console.h"
 
+#include <bit>
 #include <cfloat>
 #include <gtest/gtest.h>
 #include <limits>
@@ -96,6 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AmountWriterLength, NoAmountIsLongerThanTheBuffer) {
   EXPECT_EQ(amount(-FLT_MAX).size(), 47u);
   EXPECT_LE(amount(-FLT_MAX).size(), console::amount_max);
+}
+
+// Every binary exponent, with the least, the greatest and a few other
+// significands, of both signs: the same text as an exact decimal expansion
+// done on digit strings.
+TEST(AmountWriterAgainstTheReference, EveryBinaryExponent) {
+  const std::uint32_t significands[] = {0, 1, 0x2aaaaa, 0x400000, 0x555555, 0x7fffff, 0x123457};
+  for (std::uint32_t ex = 0; ex < 255; ++ex)
+    for (std::uint32_t frac : significands)
+      for (std::uint32_t sign : {0u, 0x80000000u}) {
+        float v = std::bit_cast<float>(sign | ex << 23 | frac);
+        ASSERT_EQ(amount(v), ref::format_amount(v)) << std::hexfloat << v;
+      }
 }
 
 } // namespace

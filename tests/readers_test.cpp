@@ -267,20 +267,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 ""}));
 INSTANTIATE_TEST_SUITE_P(
     Range, AmountReader,
-    testing::Values(amount_case{"3.4028235e38", true, FLT_MAX, ""},
-                    amount_case{"3.4028235677973366e38", true, FLT_MAX, ""},
-                    amount_case{"3.40282357e38", true, inf, ""}, amount_case{"1e39", true, inf, ""},
-                    amount_case{"-1e39", true, -inf, ""}, amount_case{"1e-45", true, 0x1p-149f, ""},
-                    amount_case{"1e-46", true, 0, ""}, amount_case{"-1e-46", true, -0.0f, ""},
-                    amount_case{half_least, true, 0, ""},
-                    amount_case{half_least.substr(0, half_least.size() - 4) + "1e-46", true,
-                                0x1p-149f, ""},
-                    amount_case{"1.0000000000000001e-45", true, 0x1p-149f, ""},
-                    // halfway between 2^-149 and 2^-148: to the even one
-                    amount_case{"2.10194769648722560638559437493487419692039291281477365763560"
-                                "2425834686624028790902229957282543182373046875e-45",
-                                true, 0x1p-148f, ""},
-                    amount_case{"5.8774717541114375e-39", true, 0x1p-127f, ""}));
+    testing::Values(
+        amount_case{"3.4028235e38", true, FLT_MAX, ""},
+        amount_case{"3.4028235677973366e38", true, FLT_MAX, ""},
+        amount_case{"3.40282357e38", true, inf, ""}, amount_case{"1e39", true, inf, ""},
+        amount_case{"-1e39", true, -inf, ""}, amount_case{"1e-45", true, 0x1p-149f, ""},
+        amount_case{"1e-46", true, 0, ""}, amount_case{"-1e-46", true, -0.0f, ""},
+        amount_case{half_least, true, 0, ""},
+        amount_case{half_least.substr(0, half_least.size() - 4) + "1e-46", true, 0x1p-149f, ""},
+        amount_case{"1.0000000000000001e-45", true, 0x1p-149f, ""},
+        // halfway between 2^-149 and 2^-148: to the even one
+        amount_case{"2.10194769648722560638559437493487419692039291281477365763560"
+                    "2425834686624028790902229957282543182373046875e-45",
+                    true, 0x1p-148f, ""},
+        // 2.5 times the least subnormal and a bit in its lowest place: up
+        amount_case{"3.503246327859837058071551842008319525168272280641094435958214332"
+                    "3455709667395665654122428878114448025371530093252658843994140625e-45",
+                    true, 0x1.8p-148f, ""},
+        amount_case{"5.8774717541114375e-39", true, 0x1p-127f, ""}));
 
 // Every decimal exponent from the least subnormal to beyond the largest
 // float, for a few kinds of digits: the same value, to the bit, as the C
