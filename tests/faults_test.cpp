@@ -54,6 +54,33 @@ TEST(Faults, DescriptorsThatAreNotReadyAreWaitedOn) {
   EXPECT_EQ(memory::waits(), memory::reads() + int(sizeof "domanda\nfine\n") - 1);
 }
 
+// The wait for a descriptor to be ready fails: on standard output that is a
+// failed write, on standard input a failed read.
+TEST(Faults, AFailedWaitIsAFailure) {
+  memory::faults f;
+  f.not_ready = true;
+  f.failed_wait = true;
+  memory::feed("1\n", f);
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("domanda\n");
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::output(), "");
+  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: Input/output error\n");
+
+  memory::feed("1\n", f);
+  status = memory::run([] {
+    console::start("prog");
+    std::int32_t v;
+    (void)console::read_int(v);
+    return console::finish(0);
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::errors(), "prog: errore di lettura: Input/output error\n");
+}
+
 TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
   memory::faults f;
   f.chunk = 2;

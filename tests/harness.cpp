@@ -92,7 +92,7 @@ outcome run(const char *program, std::string_view input, const options &opt) {
 
   outcome r;
   std::size_t sent = 0;
-  if (to >= 0 && input.empty()) {
+  if (to >= 0 && input.empty() && !opt.hold_input) {
     close(to);
     to = -1;
   }
@@ -108,8 +108,9 @@ outcome run(const char *program, std::string_view input, const options &opt) {
       r.timed_out = true;
       break;
     }
-    bool sending = to >= 0 && now >= send_from;
-    bool reading = opt.stall_ms == 0 || (to < 0 && now >= read_from);
+    bool all_sent = to < 0 || sent == input.size();
+    bool sending = !all_sent && now >= send_from;
+    bool reading = opt.stall_ms == 0 || (all_sent && now >= read_from);
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to, POLLOUT, 0}};
     fds[0].fd = out_open && reading ? out[0] : -1;
     fds[1].fd = err_open && reading ? err[0] : -1;
@@ -117,13 +118,16 @@ outcome run(const char *program, std::string_view input, const options &opt) {
     poll(fds, 3, 10);
     if (out_open && fds[0].revents) out_open = read_some(out[0], r.out);
     if (err_open && fds[1].revents) err_open = read_some(err[0], r.err);
-    if (to >= 0 && fds[2].revents) {
+    if (sending && fds[2].revents) {
       ssize_t n = write(to, input.data() + sent, input.size() - sent);
       if (n > 0) sent += std::size_t(n);
-      if (sent == input.size() || (n < 0 && errno == EPIPE)) {
-        close(to);
-        to = -1;
+      if (n < 0 && errno == EPIPE) sent = input.size();
+      if (sent == input.size()) {
         read_from = clock::now() + stall;
+        if (!opt.hold_input) {
+          close(to);
+          to = -1;
+        }
       }
     }
   }

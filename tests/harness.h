@@ -22,6 +22,9 @@ struct options {
   // stall_ms, and reads nothing until stall_ms after the last answer is sent.
   bool nonblocking = false;
   int stall_ms = 0;
+  // The answers' pipe stays open until the program ends, as a partner's that
+  // answers prompts would, so the program never sees its end.
+  bool hold_input = false;
   const char *stdout_path = nullptr; // a file to write to instead of a pipe
   bool close_stdout = false;
   const char *launcher = nullptr; // runs the program, as `launcher program`

@@ -219,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(At349Characters, AmountReader,
                                          amount_case{"1e" + z347 + "5", true, 1, "5"},
                                          amount_case{"1" + z348 + "e", true, inf, "e"},
                                          amount_case{z349 + ".5", true, 0, ".5"},
+                                         amount_case{z348 + ".5", true, 0, "5"},
                                          amount_case{"1" + z346 + "e+5", true, inf, "5"},
                                          amount_case{"1" + z347 + "e", true, inf, ""}));
 INSTANTIATE_TEST_SUITE_P(

@@ -104,14 +104,15 @@ long write(int fd, const void *buf, std::size_t len, int &) {
   return long(n);
 }
 
-bool wait(int, bool, int &) {
-  ++wait_calls;
-  return true;
+bool wait(int, bool, int &e) {
+  if (++wait_calls > 1 || !fault.failed_wait) return true;
+  e = memory::reason;
+  return false;
 }
 
-bool close(int, int &e) {
-  closed = true;
-  if (!fault.failed_close) return true;
+bool close(int fd, int &e) {
+  closed = fd == 1;
+  if (!closed || !fault.failed_close) return true;
   e = memory::reason;
   return false;
 }

@@ -282,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Descriptors that don't block, with a slow program at the other end of each
-// pipe: the answers come late and the output is read late, and nothing is
-// lost.
+// pipe that never hangs up: the answers come late and the output is read
+// late, and nothing is lost.
 
 class NonBlocking : public testing::TestWithParam<transcript> {};
 
@@ -292,6 +292,7 @@ TEST_P(NonBlocking, WaitsForTheSlowPartner) {
   harness::options opt;
   opt.nonblocking = true;
   opt.stall_ms = 300;
+  opt.hold_input = true;
   opt.launcher = launcher;
   harness::outcome r = harness::run(t.program, t.input, opt);
   ASSERT_FALSE(r.timed_out);
@@ -306,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                     till_every_day("tilltally", times(60, "1\n"), "10.000000", "10.000000",
                                    "60.000000"),
                     // over a megabyte of prompts: the output pipe fills many times
-                    even("evenlist", times(20000, "-1\n"), times(20001, conta), no_count)),
+                    even("evenlist", times(20000, "-1\n") + "x\n", times(20001, conta), no_count)),
     [](const testing::TestParamInfo<transcript> &info) { return std::string(info.param.name); });
 
 // A failed write is never a success.
