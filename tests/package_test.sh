@@ -32,9 +32,9 @@ echo "$depends" | grep -Eqx 'libc6 \(>= [0-9.]+\)' || { echo "Depends: $depends"
 
 root=$work/unpacked
 dpkg-deb -x "$deb" "$root"
+"$here/linkage_test.sh" dynamic "$root/usr/bin/scorecheck" "$root/usr/bin/tilltally" \
+  "$root/usr/bin/evenlist"
 for p in scorecheck tilltally evenlist; do
-  needed=$(readelf -d "$root/usr/bin/$p" | awk '/\(NEEDED\)/ {print $NF}')
-  [ "$needed" = "[libc.so.6]" ] || { echo "$p needs $needed" >&2; exit 1; }
   # Nothing in the programs can be fortified, and bookworm's compiler has no
   # control-flow protection to give.
   hardening-check --nofortify --nocfprotection "$root/usr/bin/$p"
