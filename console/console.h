@@ -4,6 +4,7 @@
 // standard output cannot be written.
 #pragma once
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +63,20 @@ struct decimal {
 
 // The nearest single-precision value, rounded once, ties to even.
 float to_float(const decimal &d);
+
+// x rounded to single precision. Where the compiler keeps float results in
+// wider registers (the x87 unit: FLT_EVAL_METHOD 2), only a store to memory
+// rounds them; the wider result of one addition or division of two floats
+// rounds to the same float as the exact one would, so nothing is rounded
+// twice. Elsewhere every float result is already single precision.
+[[gnu::always_inline]] inline float single(float x) {
+#if FLT_EVAL_METHOD == 0
+  return x;
+#else
+  volatile float stored = x;
+  return stored;
+#endif
+}
 
 // Formatters: write into buf, return the length, never a terminating NUL.
 constexpr std::size_t int_max = 11;    // "-2147483648"

@@ -1,6 +1,7 @@
 // tilltally: asks for a store's takings in each of its 10 departments on each
 // of 6 days, then writes each day's total, the mean daily takings and the
-// grand total. Every sum is single precision, built one term at a time.
+// grand total. Every sum is single precision, built one term at a time, and
+// each result is rounded to single precision before it is used again.
 #include "console.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ void calcola_giornalieri() {
   for (std::int32_t giorno = 1; giorno <= 6; ++giorno) {
     for (std::int32_t reparto = 1; reparto <= 10; ++reparto)
       incassi_giornalieri[giorno - 1] =
-          incassi_giornalieri[giorno - 1] + incassi[giorno - 1][reparto - 1];
+          console::single(incassi_giornalieri[giorno - 1] + incassi[giorno - 1][reparto - 1]);
     console::say("Gli incassi giornalieri del giorno ", giorno, "\n\n\n e' ",
                  incassi_giornalieri[giorno - 1], "\n\n\n");
   }
@@ -34,12 +35,12 @@ void calcola_giornalieri() {
 float somma_giornalieri() {
   float somma = 0;
   for (std::int32_t giorno = 1; giorno <= 6; ++giorno)
-    somma = somma + incassi_giornalieri[giorno - 1];
+    somma = console::single(somma + incassi_giornalieri[giorno - 1]);
   return somma;
 }
 
 // The mean per day: the grand total over the 6 days.
-float media_totale() { return somma_giornalieri() / 6; }
+float media_totale() { return console::single(somma_giornalieri() / 6); }
 
 float calcolo_totale() { return somma_giornalieri(); }
 

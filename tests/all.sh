@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
 # Every suite of the project: the release build, the sanitizer build, the
-# fuzz targets, and the Windows programs under wine. It first installs the
-# Debian packages that the suites need and this machine lacks; as another
+# fuzz targets, the Windows programs under wine, and a build for each of
+# Debian's other release architectures. It first installs the Debian packages
+# that the suites need (tests/packages) and this machine lacks; as another
 # user than root it names them and stops before building anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake make libgtest-dev clang-format clang libclang-rt-14-dev man-db groff-base
-  debhelper lintian devscripts g++-mingw-w64-x86-64-posix wine wine64)
+mapfile -t packages < <(sed -e 's/#.*//' -e '/^ *$/d' tests/packages)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
+  # wine32 comes from the i386 architecture, which dpkg must know of.
+  add_arch=
+  if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    add_arch=1
+  fi
   if [ "$(id -u)" != 0 ]; then
     echo "The tests need these Debian packages, which are missing: ${missing[*]}" >&2
-    echo "Install them with: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    echo "Install them with: ${add_arch:+sudo dpkg --add-architecture i386 && }sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
+  [ -z "$add_arch" ] || dpkg --add-architecture i386
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
   apt-get install -y "${missing[@]}"
 fi
 
-for preset in release sanitize fuzz windows wine; do
+for preset in release sanitize fuzz windows wine windows32 wine32 \
+  arm64 armel armhf i386 mips64el ppc64el s390x; do
   cmake --workflow --preset "$preset"
 done

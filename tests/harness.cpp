@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -193,8 +194,11 @@ bool terminal::drain(int wait_ms) {
   return any;
 }
 
-// Asleep in a read of standard input, with nothing typed left unread.
+// Asleep in a read of standard input, with nothing typed left unread. The
+// kernel gives the call's number as the program's architecture numbers it,
+// which is the tests' own: the program is built for the same machine.
 bool terminal::blocked_reading() {
+  static const std::string read_of_stdin = std::to_string(SYS_read) + " 0x0 ";
   int pending = 0;
   if (ioctl(slave, FIONREAD, &pending) != 0 || pending != 0) return false;
   std::string path = "/proc/" + std::to_string(pid);
@@ -203,7 +207,7 @@ bool terminal::blocked_reading() {
   std::getline(std::ifstream(path + "/syscall"), call);
   auto state = stat.rfind(") ");
   return state != std::string::npos && stat.compare(state, 3, ") S") == 0 &&
-         call.rfind("0 0x0 ", 0) == 0;
+         call.rfind(read_of_stdin, 0) == 0;
 }
 
 bool terminal::waits_with(const std::string &screen, int seconds) {

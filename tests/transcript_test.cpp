@@ -9,11 +9,14 @@
 
 namespace {
 
-#ifdef LAUNCHER // the Windows programs, under wine
+#ifdef LAUNCHER // programs for another machine, under its emulator or wine
 const char *const launcher = LAUNCHER;
-const bool crlf = true;
 #else
 const char *const launcher = nullptr;
+#endif
+#ifdef CRLF // the Windows programs
+const bool crlf = true;
+#else
 const bool crlf = false;
 #endif
 
