@@ -39,9 +39,10 @@ void open_text(input &in, const char *text, std::size_t len);
 bool read_int(input &in, std::int32_t &v);
 bool read_amount(input &in, float &v);
 
-// Throws away the rest of the current line, its line end included. At a
-// line-mode terminal that is only what has arrived (an end-of-input key may
-// have ended the line early); elsewhere it reads on to the line end.
+// Throws away the rest of the current line, its line end included: an LF, a
+// CR, or a CR LF. At a line-mode terminal that is only what has arrived (an
+// end-of-input key may have ended the line early); elsewhere it reads on to
+// the line end.
 void skip_line(input &in);
 
 // The same on standard input, once start() has opened it.

@@ -26,13 +26,22 @@ bool is_space(int c) { return unsigned(c) <= ' ' && (space_bits >> c & 1); }
 bool is_digit(int c) { return unsigned(c - '0') < 10; }
 
 // Bytes read into buf, 0 at the end of input. A descriptor that doesn't
-// block is waited on; a failure ends the program.
+// block is waited on; a failure ends the program, and so does a terminal
+// that has hung up. Only a line-mode terminal has an end-of-input key: at a
+// terminal without line editing a read that returns nothing has timed out
+// (VMIN 0), and the answer is still to come.
 long read_some(const input &in, unsigned char *buf, std::size_t len) {
   for (;;) {
     int err = 0;
     long n = sys::read(in.fd, buf, len, err);
-    if (n >= 0) return n;
-    if (n != sys::again || !sys::wait(in.fd, false, err)) fail_read(err);
+    if (n > 0 || (n == 0 && !in.tty)) return n;
+    if (n == 0) {
+      if (sys::hung_up(in.fd, err)) fail_read(err);
+      if (in.lines) return 0;
+    } else if (n != sys::again) {
+      fail_read(err);
+    }
+    if (!sys::wait(in.fd, false, err)) fail_read(err);
   }
 }
 
@@ -192,17 +201,25 @@ bool read_amount(input &in, float &v) {
   return true;
 }
 
+// The first line end in [p, e): an LF or a CR, or e if there is none.
+const unsigned char *line_end(const unsigned char *p, const unsigned char *e) {
+  auto lf = static_cast<const unsigned char *>(std::memchr(p, '\n', std::size_t(e - p)));
+  if (lf) e = lf;
+  auto cr = static_cast<const unsigned char *>(std::memchr(p, '\r', std::size_t(e - p)));
+  return cr ? cr : e;
+}
+
 void skip_line(input &in) {
   for (;;) {
     if (in.pos == in.end && (in.lines || !refill(in))) return;
-    if (*in.pos == '\n') { // most answers end right there
-      ++in.pos;
-      return;
-    }
-    auto rest = std::size_t(in.end - in.pos);
-    auto nl = static_cast<const unsigned char *>(std::memchr(in.pos, '\n', rest));
-    in.pos = nl ? nl + 1 : in.end;
-    if (nl) return;
+    const unsigned char *end = line_end(in.pos, in.end);
+    in.pos = end;
+    if (end == in.end) continue;
+    ++in.pos;
+    // The LF of a CR LF goes too, if it has come; if not, it is white space
+    // that the next read skips.
+    if (*end == '\r' && in.pos != in.end && *in.pos == '\n') ++in.pos;
+    return;
   }
 }
 

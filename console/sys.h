@@ -23,6 +23,9 @@ constexpr long again = -2;
 long read(int fd, void *buf, std::size_t len, int &err);
 // Bytes written, at least one; -1 on a failure, with the reason in err.
 long write(int fd, const void *buf, std::size_t len, int &err);
+// After a read of a terminal that returned nothing: whether the terminal has
+// hung up, with the reason that its reads now give in err.
+bool hung_up(int fd, int &err);
 // Waits until fd is ready to be read (or written); false on a failure.
 bool wait(int fd, bool for_writing, int &err);
 bool close(int fd, int &err);

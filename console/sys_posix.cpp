@@ -56,6 +56,17 @@ bool wait(int fd, bool for_writing, int &err) {
   return true; // ready, or hung up or failed: the next call says which
 }
 
+// A hung-up terminal reads as ended for good, and poll says why at once.
+bool hung_up(int fd, int &err) {
+  pollfd p = {fd, POLLIN, 0};
+  int n;
+  do n = poll(&p, 1, 0);
+  while (n < 0 && errno == EINTR);
+  if (n <= 0 || !(p.revents & POLLHUP)) return false;
+  err = EIO;
+  return true;
+}
+
 bool close(int fd, int &err) {
   if (::close(fd) == 0) return true;
   err = errno;

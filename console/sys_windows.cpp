@@ -55,6 +55,9 @@ bool wait(int, bool, int &) {
   return true;
 }
 
+// A console that goes away takes the program with it.
+bool hung_up(int, int &) { return false; }
+
 bool close(int fd, int &err) {
   if (_close(fd) == 0) return true;
   err = errno;

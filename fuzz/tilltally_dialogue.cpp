@@ -1,6 +1,6 @@
 // tilltally's whole dialogue on arbitrary input, handed over a few bytes at a
 // time: 60 prompts, one amount from each answer line, the rest of the line
-// thrown away, and a report of single-precision sums written as the
+// thrown away up to its LF, CR or CR LF, and a report of single-precision sums written as the
 // reference writes them.
 #include "console.h"
 #include "dialogue.h"
@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     out += "Inserisci l'incasso del reparto " + std::to_string(i % 10 + 1) + " del " +
            std::to_string(i / 10 + 1) + " giorno\n\n";
     ref::read_amount(text, pos, amounts[i]);
-    std::size_t nl = text.find('\n', pos);
-    pos = nl == text.npos ? text.size() : nl + 1;
+    std::size_t end = text.find_first_of("\r\n", pos); // a line ends at LF, CR or CR LF
+    pos = end == text.npos ? text.size() : end + 1;
+    if (end != text.npos && text.compare(end, 2, "\r\n") == 0) ++pos;
   }
   float total = 0;
   for (int d = 0; d < 6; ++d) {

@@ -170,6 +170,21 @@ TEST_P(ByteOrderMark, IsSkippedOnlyAtTheVeryStart) {
   EXPECT_EQ(v, c.found ? c.value : 99);
 }
 
+// The read that completes a mark split over reads may fill the buffer, and no
+// more: the number across the buffer's end is read whole.
+TEST(Faults, AMarkSplitOverReadsThenAReadThatFillsTheBuffer) {
+  memory::faults f;
+  f.first_read = 1;
+  f.chunk = std::size_t(1) << 20; // more than the buffer holds
+  const std::string input = "\xef\xbb\xbf" + std::string(65530, ' ') + "123456789\n";
+  memory::feed(input, f);
+  console::start("prog");
+  std::int32_t v = 0;
+  EXPECT_TRUE(console::read_int(v));
+  EXPECT_EQ(v, 123456789);
+  EXPECT_EQ(memory::reads(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Marks, ByteOrderMark,
                          testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
                                                                     "7",

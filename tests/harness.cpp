@@ -51,6 +51,14 @@ int temp_file_with(std::string_view text) {
 
 outcome run(const char *program, std::string_view input, const options &opt) {
   std::signal(SIGPIPE, SIG_IGN);
+  std::string answers;                                        // a partner's, one after another
+  std::vector<std::pair<std::size_t, std::size_t>> turn_ends; // (output awaited, end of answer)
+  for (const turn &t : opt.turns) {
+    answers += t.answer;
+    turn_ends.emplace_back(t.after, answers.size());
+  }
+  if (!opt.turns.empty()) input = answers;
+  bool hold_input = opt.hold_input || !opt.turns.empty();
   int in[2] = {-1, -1}, out[2], err[2];
   if (opt.in == stdin_kind::file)
     in[0] = temp_file_with(input);
@@ -93,7 +101,7 @@ outcome run(const char *program, std::string_view input, const options &opt) {
 
   outcome r;
   std::size_t sent = 0;
-  if (to >= 0 && input.empty() && !opt.hold_input) {
+  if (to >= 0 && input.empty() && !hold_input) {
     close(to);
     to = -1;
   }
@@ -110,7 +118,10 @@ outcome run(const char *program, std::string_view input, const options &opt) {
       break;
     }
     bool all_sent = to < 0 || sent == input.size();
-    bool sending = !all_sent && now >= send_from;
+    std::size_t next = 0; // the turn of the next byte to send
+    while (next < turn_ends.size() && turn_ends[next].second <= sent) ++next;
+    bool sending = !all_sent && now >= send_from &&
+                   (next == turn_ends.size() || r.out.size() >= turn_ends[next].first);
     bool reading = opt.stall_ms == 0 || (all_sent && now >= read_from);
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to, POLLOUT, 0}};
     fds[0].fd = out_open && reading ? out[0] : -1;
@@ -120,12 +131,13 @@ outcome run(const char *program, std::string_view input, const options &opt) {
     if (out_open && fds[0].revents) out_open = read_some(out[0], r.out);
     if (err_open && fds[1].revents) err_open = read_some(err[0], r.err);
     if (sending && fds[2].revents) {
-      ssize_t n = write(to, input.data() + sent, input.size() - sent);
+      std::size_t upto = next < turn_ends.size() ? turn_ends[next].second : input.size();
+      ssize_t n = write(to, input.data() + sent, upto - sent);
       if (n > 0) sent += std::size_t(n);
       if (n < 0 && errno == EPIPE) sent = input.size();
       if (sent == input.size()) {
         read_from = clock::now() + stall;
-        if (!opt.hold_input) {
+        if (!hold_input) {
           close(to);
           to = -1;
         }
@@ -142,31 +154,43 @@ outcome run(const char *program, std::string_view input, const options &opt) {
   return r;
 }
 
-terminal::terminal(const char *program, line_mode mode) {
+terminal::terminal(const char *program, line_mode mode, bool nohup) {
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
   termios tio;
   tcgetattr(slave, &tio);
+  if (mode == line_mode::enter_is_cr) cfmakeraw(&tio);
   tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
-  if (mode == line_mode::raw) {
+  if (mode != line_mode::canonical) {
     tio.c_lflag &= ~tcflag_t(ICANON);
-    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VMIN] = mode == line_mode::polled ? 0 : 1;
     tio.c_cc[VTIME] = 0;
   }
   tio.c_oflag &= ~tcflag_t(OPOST);
   tcsetattr(slave, TCSANOW, &tio);
+  int out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+  if (nohup && (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)) std::abort();
   pid = fork();
   if (pid == 0) {
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
     dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    close(slave);
-    close(master);
+    dup2(nohup ? out_pipe[1] : slave, 1);
+    dup2(nohup ? err_pipe[1] : slave, 2);
+    if (nohup) std::signal(SIGHUP, SIG_IGN);
+    for (int fd : {slave, master, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+      if (fd > 2) close(fd);
     execl(program, program, static_cast<char *>(nullptr));
     _exit(127);
   }
   fcntl(master, F_SETFL, O_NONBLOCK);
+  if (nohup) {
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    out = out_pipe[0];
+    err = err_pipe[0];
+    fcntl(out, F_SETFL, O_NONBLOCK);
+    fcntl(err, F_SETFL, O_NONBLOCK);
+  }
 }
 
 terminal::~terminal() {
@@ -174,31 +198,53 @@ terminal::~terminal() {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
-  close(master);
-  close(slave);
+  for (int fd : {master, slave, out, err})
+    if (fd >= 0) close(fd);
 }
+
+void terminal::hang_up() {
+  close(master);
+  master = -1;
+}
+
+void terminal::stop() {
+  kill(pid, SIGSTOP);
+  int wstatus;
+  while (waitpid(pid, &wstatus, WUNTRACED) < 0 && errno == EINTR) {
+  }
+}
+
+void terminal::resume() { kill(pid, SIGCONT); }
 
 void terminal::type(std::string_view keys) {
   if (write(master, keys.data(), keys.size()) != ssize_t(keys.size())) std::abort();
 }
 
 bool terminal::drain(int wait_ms) {
-  pollfd p = {master, POLLIN, 0};
+  int screen_fd = out >= 0 ? out : master;
+  pollfd p[2] = {{screen_fd, POLLIN, 0}, {err, POLLIN, 0}};
   bool any = false;
-  while (poll(&p, 1, any ? 0 : wait_ms) > 0 && (p.revents & POLLIN)) {
-    std::size_t before = seen.size();
-    read_some(master, seen);
-    if (seen.size() == before) break;
+  while (poll(p, 2, any ? 0 : wait_ms) > 0 && ((p[0].revents | p[1].revents) & POLLIN)) {
+    std::size_t before = seen.size() + errs.size();
+    if (p[0].revents & POLLIN) read_some(screen_fd, seen);
+    if (p[1].revents & POLLIN) read_some(err, errs);
+    if (seen.size() + errs.size() == before) break;
     any = true;
   }
   return any;
 }
 
-// Asleep in a read of standard input, with nothing typed left unread. The
-// kernel gives the call's number as the program's architecture numbers it,
-// which is the tests' own: the program is built for the same machine.
+// Asleep in a read of standard input, or waiting for it to be ready, with
+// nothing typed left unread. The kernel gives the call's number as the
+// program's architecture numbers it, which is the tests' own: the program is
+// built for the same machine.
 bool terminal::blocked_reading() {
   static const std::string read_of_stdin = std::to_string(SYS_read) + " 0x0 ";
+#ifdef SYS_poll
+  static const std::string poll_call = std::to_string(SYS_poll) + " ";
+#else
+  static const std::string poll_call = std::to_string(SYS_ppoll) + " ";
+#endif
   int pending = 0;
   if (ioctl(slave, FIONREAD, &pending) != 0 || pending != 0) return false;
   std::string path = "/proc/" + std::to_string(pid);
@@ -207,7 +253,7 @@ bool terminal::blocked_reading() {
   std::getline(std::ifstream(path + "/syscall"), call);
   auto state = stat.rfind(") ");
   return state != std::string::npos && stat.compare(state, 3, ") S") == 0 &&
-         call.rfind(read_of_stdin, 0) == 0;
+         (call.rfind(read_of_stdin, 0) == 0 || call.rfind(poll_call, 0) == 0);
 }
 
 bool terminal::waits_with(const std::string &screen, int seconds) {

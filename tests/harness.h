@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace harness {
 
@@ -15,6 +16,13 @@ struct outcome {
 };
 
 enum class stdin_kind { pipe, file, closed, directory };
+
+// One answer of a partner that waits for each prompt: it is sent once the
+// program has written `after` bytes in all.
+struct turn {
+  std::size_t after;
+  std::string answer;
+};
 
 struct options {
   stdin_kind in = stdin_kind::pipe;
@@ -28,19 +36,29 @@ struct options {
   const char *stdout_path = nullptr; // a file to write to instead of a pipe
   bool close_stdout = false;
   const char *launcher = nullptr; // runs the program, as `launcher program`
+  // A partner that answers one prompt at a time (the input is then unused) and
+  // never hangs up the answers' pipe.
+  std::vector<turn> turns;
   int seconds = 20;
 };
 
 outcome run(const char *program, std::string_view input, const options &opt = {});
 
 // A program at a pseudo-terminal, with echo and output processing off so that
-// what it writes arrives unchanged. Standard error goes to the terminal too.
-enum class line_mode { canonical, raw };
+// what it writes arrives unchanged. Standard error goes to the terminal too,
+// unless the program runs as under nohup.
+enum class line_mode {
+  canonical,
+  raw,         // no line editing, each key handed over as it is typed (VMIN 1)
+  enter_is_cr, // as after `stty raw`: besides, no signal keys, and Enter sends a CR
+  polled,      // no line editing, and a read with nothing typed returns nothing (VMIN 0, TIME 0)
+};
 
 class terminal {
 public:
-  // raw: no line editing, each key handed over as it is typed (VMIN 1).
-  explicit terminal(const char *program, line_mode mode = line_mode::canonical);
+  // nohup: as under nohup, the program ignores SIGHUP, and its standard output
+  // and standard error are pipes (screen() and errors()).
+  explicit terminal(const char *program, line_mode mode = line_mode::canonical, bool nohup = false);
   ~terminal();
   terminal(const terminal &) = delete;
   terminal &operator=(const terminal &) = delete;
@@ -52,13 +70,21 @@ public:
   // True once the program has ended having written exactly `screen`.
   bool ends_with(const std::string &screen, int &status, int seconds = 10);
   const std::string &screen() const { return seen; }
+  const std::string &errors() const { return errs; }
+  // The terminal goes away, as when its window is closed.
+  void hang_up();
+  // Job control's stop and continue (Ctrl+Z, fg); stop() returns once the
+  // program is stopped.
+  void stop();
+  void resume();
 
 private:
   bool drain(int wait_ms);
   bool blocked_reading();
   pid_t pid = -1;
   int master = -1, slave = -1;
-  std::string seen;
+  int out = -1, err = -1; // under nohup
+  std::string seen, errs;
 };
 
 } // namespace harness

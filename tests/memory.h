@@ -11,11 +11,12 @@
 namespace memory {
 
 struct faults {
-  std::size_t chunk = 4096;  // the most that one read hands over or one write takes
-  bool not_ready = false;    // every read and write first finds its descriptor not ready
-  int failed_read = 0;       // the read call, counted from 1, that fails; 0 for none
-  bool failed_close = false; // of standard output
-  bool failed_wait = false;  // the first wait for a descriptor to be ready fails
+  std::size_t chunk = 4096;   // the most that one read hands over or one write takes
+  std::size_t first_read = 0; // the most that the first read hands over, if not 0
+  bool not_ready = false;     // every read and write first finds its descriptor not ready
+  int failed_read = 0;        // the read call, counted from 1, that fails; 0 for none
+  bool failed_close = false;  // of standard output
+  bool failed_wait = false;   // the first wait for a descriptor to be ready fails
 };
 
 // The reason that every failure gives.

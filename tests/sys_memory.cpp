@@ -85,7 +85,8 @@ long read(int, void *buf, std::size_t len, int &e) {
     e = memory::reason;
     return -1;
   }
-  std::size_t n = len < fault.chunk ? len : fault.chunk;
+  std::size_t most = read_calls == 1 && fault.first_read ? fault.first_read : fault.chunk;
+  std::size_t n = len < most ? len : most;
   if (n > in.size()) n = in.size();
   std::memcpy(buf, in.data(), n);
   in.remove_prefix(n);
@@ -109,6 +110,8 @@ bool wait(int, bool, int &e) {
   e = memory::reason;
   return false;
 }
+
+bool hung_up(int, int &) { return false; }
 
 bool close(int fd, int &e) {
   closed = fd == 1;

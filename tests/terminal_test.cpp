@@ -1,6 +1,7 @@
 // The programs at a pseudo-terminal: a prompt is on the screen before the
-// program waits, an empty line answers nothing, and the end-of-input key
-// (Ctrl+D) ends only the read under way.
+// program waits, an empty line answers nothing, the end-of-input key
+// (Ctrl+D) ends only the read under way, a terminal without line editing has
+// no such key, and a terminal that hangs up is a failed read.
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 
 const std::string casa_prompt = "inserisci le reti della squarda in casa\n";
 const std::string ospite_prompt = "inserisci le reti della squadra ospite\n";
+const std::string conta_prompt = "inserisci un numero che deve essere compreso tra 0 e 99\n";
 const char eof_key[] = "\x04";
 
 TEST(ScorecheckAtATerminal, PromptIsShownBeforeTheWait) {
@@ -35,6 +37,7 @@ TEST(ScorecheckAtATerminal, EmptyLinesAnswerNothing) {
   int status = -1;
   EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "le due squadre sono pari\n", status))
       << t.screen();
+  EXPECT_EQ(status, 0);
 }
 
 TEST(ScorecheckAtATerminal, EndOfInputKeyEndsOnlyTheReadUnderWay) {
@@ -62,6 +65,7 @@ TEST(ScorecheckAtATerminal, EndOfInputKeyAfterDigitsEndsTheNumber) {
   int status = -1;
   EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "vince la squarda ospite\n", status))
       << t.screen();
+  EXPECT_EQ(status, 0);
 }
 
 TEST(ScorecheckAtATerminal, TheComplaintComesAfterThePendingPrompt) {
@@ -72,6 +76,7 @@ TEST(ScorecheckAtATerminal, TheComplaintComesAfterThePendingPrompt) {
   EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "scorecheck: era atteso un numero intero\n",
                           status))
       << t.screen();
+  EXPECT_EQ(status, 0);
 }
 
 std::string till_prompt(int reparto, int giorno) {
@@ -105,6 +110,7 @@ TEST(TilltallyAtATerminal, RestOfTheLineIsThrownAwayAndTheEndKeyEndsOneAnswer) {
   screen += "\nLa media totale e' 1.583333 \n\nIl calcolo totale e'9.500000\n";
   int status = -1;
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
+  EXPECT_EQ(status, 0);
 }
 
 std::string till_days(const std::string &day1, const std::string &others) {
@@ -138,6 +144,145 @@ TEST(TilltallyAtARawTerminal, RestOfTheLineIsThrownAwayUpToItsEnd) {
             "\nLa media totale e' 11.000000 \n\nIl calcolo totale e'66.000000\n";
   int status = -1;
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
+  EXPECT_EQ(status, 0);
+}
+
+// The report of 60 answers at a terminal: day 1's total, then 10 a day.
+std::string till_report_after(const std::string &day1, const std::string &media,
+                              const std::string &totale) {
+  return till_days(day1, "10.000000") + "\nLa media totale e' " + media +
+         " \n\nIl calcolo totale e'" + totale + "\n";
+}
+
+// With the third prompt on the screen: a 1 typed at once for it and each
+// later one, and those later prompts.
+void answer_the_rest_with_ones(harness::terminal &t, std::string &screen, const char *enter) {
+  std::string rest;
+  for (int i = 2; i < 60; ++i) {
+    rest += std::string("1") + enter;
+    if (i > 2) screen += till_prompt(i % 10 + 1, i / 10 + 1);
+  }
+  t.type(rest);
+}
+
+// The end-of-input key in mid-line hands over what was typed: that is the
+// whole answer line, and the next line typed answers the next prompt.
+TEST(TilltallyAtATerminal, EndKeyInMidLineEndsTheAnswerLine) {
+  harness::terminal t(TILLTALLY);
+  std::string screen = till_prompt(1, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type("12 8");
+  t.type(eof_key);
+  screen += till_prompt(2, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type("5\n");
+  screen += till_prompt(3, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  answer_the_rest_with_ones(t, screen, "\n");
+  screen += till_report_after("25.000000", "12.500000", "75.000000");
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
+  EXPECT_EQ(status, 0);
+}
+
+// As after `stty raw`: Enter sends a CR, which ends the answer line.
+TEST(TilltallyAtARawTerminal, EnterSendsACarriageReturn) {
+  harness::terminal t(TILLTALLY, harness::line_mode::enter_is_cr);
+  std::string screen = till_prompt(1, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type("12 8\r");
+  screen += till_prompt(2, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type("5\r");
+  screen += till_prompt(3, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  answer_the_rest_with_ones(t, screen, "\r");
+  screen += till_report_after("25.000000", "12.500000", "75.000000");
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
+  EXPECT_EQ(status, 0);
+}
+
+// A read that returns nothing (VMIN 0) is a pause, not the end of input.
+TEST(ScorecheckAtAPolledTerminal, APauseIsNoEndOfTheAnswer) {
+  harness::terminal t(SCORECHECK, harness::line_mode::polled);
+  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
+  t.type("1");
+  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
+  t.type("2\n");
+  ASSERT_TRUE(t.waits_with(casa_prompt + ospite_prompt)) << t.screen();
+  t.type("3\n");
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "vince la squadra di casa\n", status))
+      << t.screen();
+  EXPECT_EQ(status, 0);
+}
+
+TEST(TilltallyAtAPolledTerminal, TheRestOfTheLineIsThrownAwayUpToItsEnd) {
+  harness::terminal t(TILLTALLY, harness::line_mode::polled);
+  std::string screen = till_prompt(1, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type("12 8");
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type(" 9\n");
+  screen += till_prompt(2, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type("5\n");
+  screen += till_prompt(3, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  answer_the_rest_with_ones(t, screen, "\n");
+  screen += till_report_after("25.000000", "12.500000", "75.000000");
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
+  EXPECT_EQ(status, 0);
+}
+
+// A terminal that hangs up, with SIGHUP ignored and the output elsewhere, as
+// under nohup: whenever it comes, it is a failed read.
+const char hung_up[] = ": errore di lettura: Input/output error\n";
+
+TEST(HangUp, WhileBlockedInARead) {
+  harness::terminal t(EVENLIST, harness::line_mode::canonical, true);
+  ASSERT_TRUE(t.waits_with(conta_prompt)) << t.screen();
+  t.type("1\n");
+  ASSERT_TRUE(t.waits_with(conta_prompt + "inserisci un numero\n")) << t.screen();
+  t.hang_up();
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(conta_prompt + "inserisci un numero\n", status)) << t.screen();
+  EXPECT_EQ(t.errors(), std::string("evenlist") + hung_up);
+  EXPECT_EQ(status, 1);
+}
+
+TEST(HangUp, WhileStopped) {
+  harness::terminal t(TILLTALLY, harness::line_mode::canonical, true);
+  std::string screen = till_prompt(1, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.type("5\n");
+  screen += till_prompt(2, 1);
+  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  t.stop();
+  t.hang_up();
+  t.resume();
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
+  EXPECT_EQ(t.errors(), std::string("tilltally") + hung_up);
+  EXPECT_EQ(status, 1);
+}
+
+// The answer typed while the program was stopped goes with the terminal.
+TEST(HangUp, AfterTheLastAnswerWasTyped) {
+  harness::terminal t(SCORECHECK, harness::line_mode::canonical, true);
+  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
+  t.type("3\n");
+  ASSERT_TRUE(t.waits_with(casa_prompt + ospite_prompt)) << t.screen();
+  t.stop();
+  t.type("1\n");
+  t.hang_up();
+  t.resume();
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt, status)) << t.screen();
+  EXPECT_EQ(t.errors(), std::string("scorecheck") + hung_up);
+  EXPECT_EQ(status, 1);
 }
 
 const std::string conta = "inserisci un numero che deve essere compreso tra 0 e 99\n";
@@ -151,6 +296,7 @@ TEST(EvenlistAtATerminal, OneLineAnswersEveryPromptWithoutWaiting) {
   EXPECT_TRUE(
       t.ends_with(conta + chiedi + chiedi + chiedi + "2  e' pari 4  e' pari 6  e' pari ", status))
       << t.screen();
+  EXPECT_EQ(status, 0);
 }
 
 TEST(EvenlistAtATerminal, EachPromptWaitsForItsAnswer) {
@@ -168,6 +314,7 @@ TEST(EvenlistAtATerminal, EachPromptWaitsForItsAnswer) {
                               "evenlist: era atteso un numero intero\n10  e' pari ",
                           status))
       << t.screen();
+  EXPECT_EQ(status, 0);
 }
 
 } // namespace

@@ -142,6 +142,10 @@ const transcript tilltally_cases[] = {
     till_every_day("all_1_1", times(60, "1.1\n"), "11.000001", "11.000001", "66.000008"),
     till_every_day("all_minus_one", times(60, "-1\n"), "-10.000000", "-10.000000", "-60.000000"),
     till_every_day("crlf_answer_file", times(60, "1\r\n"), "10.000000", "10.000000", "60.000000"),
+    till_every_day("cr_answer_file", times(60, "1\r"), "10.000000", "10.000000", "60.000000"),
+    till_every_day("mixed_line_ends", times(20, "1 x\r1\n1\r\n"), "10.000000", "10.000000",
+                   "60.000000"),
+    till_day1("cr_ends_the_thrown_away_rest", "7 8\r\r5\r\n\n\r6 9\r", "18.000000", "3.000000"),
     till_every_day("byte_order_mark_first", "\xef\xbb\xbf" + times(60, "1\n"), "10.000000",
                    "10.000000", "60.000000"),
     till_day1("day_one_only", times(10, "10\n") + times(50, "0\n"), "100.000000", "16.666666"),
@@ -312,6 +316,23 @@ INSTANTIATE_TEST_SUITE_P(
                     // over a megabyte of prompts: the output pipe fills many times
                     even("evenlist", times(20000, "-1\n") + "x\n", times(20001, conta), no_count)),
     [](const testing::TestParamInfo<transcript> &info) { return std::string(info.param.name); });
+
+// A partner at the other end of the pipes that waits for each prompt before
+// it answers, and ends each answer with a CR, as scripts written for
+// terminals do: every answer line ends there, and nothing waits for more.
+TEST(Partner, AnswersEndingInACarriageReturnEachAnswerOnePrompt) {
+  harness::options opt;
+  opt.launcher = launcher;
+  for (int i = 1; i <= 60; ++i)
+    opt.turns.push_back({written(till_prompts(i)).size(), i == 1 ? "7 8\r" : "1\r"});
+  harness::outcome r = harness::run(TILLTALLY, "", opt);
+  ASSERT_FALSE(r.timed_out) << r.out.size() << " bytes written";
+  std::array<std::string, 6> days = {"16.000000", "10.000000", "10.000000",
+                                     "10.000000", "10.000000", "10.000000"};
+  EXPECT_EQ(r.out, written(till_prompts(60) + till_report(days, "11.000000", "66.000000")));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
 
 // A failed write is never a success.
 
