@@ -1,8 +1,9 @@
 #!/bin/sh
 # The Debian package, built with the README's package command in two copies
 # of the tree at different paths, with different umasks, time zones and
-# locales: the two .deb files are identical; lintian finds no error and no
-# warning; its programs need the C library alone, are hardened, and run from
+# locales, the first running the suite and the second not (nocheck): the two
+# .deb files are identical; lintian, at every level, finds nothing that isn't
+# overridden; autopkgtest passes on the installed package; its programs need the C library alone, are hardened, and run from
 # the package's files; and every manual page in it renders without a warning,
 # the Italian ones for an Italian reader.
 set -eu
@@ -11,21 +12,37 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-build() { # folder, umask, TZ, LC_ALL
+copy() { # folder
   mkdir -p "$1/console-programs-it"
   tar -C "$src" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
     tar -C "$1/console-programs-it" -xf -
-  (cd "$1/console-programs-it" && umask "$2" && TZ=$3 LC_ALL=$4 \
+}
+build() { # folder, umask, TZ, LC_ALL, DEB_BUILD_OPTIONS
+  copy "$1"
+  (cd "$1/console-programs-it" && umask "$2" && TZ=$3 LC_ALL=$4 DEB_BUILD_OPTIONS=$5 \
     dpkg-buildpackage -us -uc -b >"$1/build.log" 2>&1) ||
     { tail -n 30 "$1/build.log" >&2; exit 1; }
 }
-build "$work/a" 022 UTC C.UTF-8
-build "$work/second/copy/elsewhere" 002 Europe/Rome C
+build "$work/a" 022 UTC C.UTF-8 ""
+build "$work/second/copy/elsewhere" 002 Europe/Rome C nocheck
+grep -q '^100% tests passed' "$work/a/build.log" || { echo "the build ran no test" >&2; exit 1; }
+if grep -q 'tests passed' "$work/second/copy/elsewhere/build.log"; then
+  echo "the nocheck build ran the tests" >&2
+  exit 1
+fi
 deb=$work/a/console-programs-it_1.0.0_amd64.deb
 cmp "$deb" "$work/second/copy/elsewhere/console-programs-it_1.0.0_amd64.deb" ||
   { echo "the two builds differ" >&2; exit 1; }
 
-lintian --pedantic --fail-on error,warning "$work/a/console-programs-it_1.0.0_amd64.changes"
+# Every tag lintian knows, down to info and experimental, on the binary
+# package and on the source: each that fits is overridden, with its reason.
+copy "$work/source"
+(cd "$work/source" && dpkg-source --build console-programs-it >/dev/null)
+tags=$(lintian --pedantic -E -I "$work/a/console-programs-it_1.0.0_amd64.changes" \
+  "$work/source/console-programs-it_1.0.0.dsc")
+[ -z "$tags" ] || { echo "lintian: $tags" >&2; exit 1; }
+
+"$here/autopkgtest.sh" "$src" "$deb" "$src/build/autopkgtest"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | grep -Eqx 'libc6 \(>= [0-9.]+\)' || { echo "Depends: $depends" >&2; exit 1; }

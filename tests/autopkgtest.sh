@@ -1,0 +1,40 @@
+#!/bin/sh
+# Debian's as-installed tests (debian/tests) of a built package, run by
+# autopkgtest in a throwaway root: a minimal bookworm made once by
+# mmdebstrap from this machine's own apt sources, kept in CACHE, and
+# unpacked afresh for each run. As root it is entered with chroot; another
+# user enters it with unshare, which needs the user's range in /etc/subuid.
+# Usage: autopkgtest.sh SOURCE-TREE DEB CACHE
+set -eu
+src=$(cd "$1" && pwd)
+deb=$2
+cache=$3
+tarball=$cache/bookworm-minbase.tar
+if [ ! -s "$tarball" ]; then
+  mkdir -p "$cache"
+  set --
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$f" ] && set -- "$@" "$f"
+  done
+  # man-db for the pages' tests; apt-utils and dpkg-dev, which autopkgtest
+  # needs to hand the package to apt and to read the source tree.
+  mmdebstrap --quiet --variant=minbase --include=man-db,apt-utils,dpkg-dev bookworm "$cache/part.tar" "$@"
+  mv "$cache/part.tar" "$tarball"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The tests need debian/ alone, not the build trees beside it; they test
+# the package, and need nothing built in the tree.
+mkdir "$work/tree"
+cp -R "$src/debian" "$work/tree/"
+if [ "$(id -u)" = 0 ]; then
+  mkdir "$work/root"
+  tar -C "$work/root" -xf "$tarball"
+  set -- chroot "$work/root"
+else
+  set -- unshare --tarball "$tarball"
+fi
+rc=0
+autopkgtest --quiet "$deb" "$work/tree/" -- "$@" >"$work/log" 2>&1 || rc=$?
+cat "$work/log"
+exit "$rc"
