@@ -1,6 +1,6 @@
 // Amounts: decimal text to the nearest single-precision value, and a
 // single-precision value to fixed six-decimal text. Both work on integers.
-#include "console.h"
+#include "internals.h"
 
 #include <bit>
 #include <cfloat>
@@ -53,11 +53,12 @@ void shift_right1(big &a) {
   if (a.n > 0 && a.w[a.n - 1] == 0) --a.n;
 }
 
-int compare(const big &a, const big &b) {
-  if (a.n != b.n) return a.n < b.n ? -1 : 1;
+// a >= b
+bool at_least(const big &a, const big &b) {
+  if (a.n != b.n) return a.n > b.n;
   for (int i = a.n - 1; i >= 0; --i)
-    if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
-  return 0;
+    if (a.w[i] != b.w[i]) return a.w[i] > b.w[i];
+  return true;
 }
 
 // a -= b, where a >= b
@@ -75,18 +76,28 @@ int bit_length(const big &a) { return a.n == 0 ? 0 : 32 * a.n - std::countl_zero
 
 void mul_pow10(big &a, int e) {
   for (; e >= 9; e -= 9) mul_add(a, 1000000000, 0);
-  static constexpr std::uint32_t small[9] = {1,      10,      100,      1000,     10000,
-                                             100000, 1000000, 10000000, 100000000};
-  if (e > 0) mul_add(a, small[e], 0);
+  static constexpr std::uint32_t below_1e9[8] = {10,     100,     1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+  if (e > 0) mul_add(a, below_1e9[e - 1], 0);
 }
 
-// q = floor(num / den) for a quotient below 2^26; num keeps the remainder.
+// A float's significand has 24 bits, its leading one hidden; the conversion
+// works out one more, to round on.
+constexpr int significand_bits = 24;
+constexpr int rounding_bits = significand_bits + 1;
+// A normal float is m * 2^(field - exponent_bias), for its exponent field
+// (1 to 254) and its significand m of 24 bits; field 255 is no number.
+constexpr int exponent_bias = 127 + 23;
+constexpr int max_field = 255;
+
+// q = floor(num / den) for a quotient below 2^(rounding_bits + 1); num keeps
+// the remainder.
 std::uint32_t divide(big &num, big den) {
-  shift_left(den, 25);
+  shift_left(den, rounding_bits);
   std::uint32_t q = 0;
-  for (int i = 25; i >= 0; --i) {
+  for (int i = rounding_bits; i >= 0; --i) {
     q <<= 1;
-    if (compare(num, den) >= 0) {
+    if (at_least(num, den)) {
       subtract(num, den);
       q |= 1;
     }
@@ -97,8 +108,9 @@ std::uint32_t divide(big &num, big den) {
 
 constexpr std::uint32_t inf_bits = 0x7f800000;
 
-// The exact value digits * 10^e, with a quotient of 25 bits: 24 for the
-// significand and one to round on, ties to even.
+// The bits of the float nearest the exact value digits * 10^e, ties to even:
+// a quotient of 25 bits, 24 for the significand and one to round on, and a
+// sticky bit for what lies below.
 [[gnu::noinline]] std::uint32_t convert(const char *digits, std::size_t n, int e) {
   big num, den;
   set(num, 0);
@@ -108,30 +120,34 @@ constexpr std::uint32_t inf_bits = 0x7f800000;
     mul_pow10(num, e);
   else
     mul_pow10(den, -e);
-  // num / den * 2^t lies in [2^24, 2^26)
-  int t = 25 - (bit_length(num) - bit_length(den));
+  // num / den * 2^t lies in [2^24, 2^26): 25 or 26 bits before the point
+  int t = rounding_bits - (bit_length(num) - bit_length(den));
   if (t >= 0)
     shift_left(num, t);
   else
     shift_left(den, -t);
   std::uint32_t q = divide(num, den);
   bool sticky = num.n != 0;
-  if (q >> 25) {
+  if (q >> rounding_bits) { // 26 bits: one too many
     sticky |= q & 1;
     q >>= 1;
     --t;
   }
-  if (t > 150) { // below the normal range: fewer significand bits
-    int s = t - 150;
+  // The value is q * 2^-t, and the float's is m * 2^(field - exponent_bias)
+  // for a significand m of 24 bits: m = q / 2, field = exponent_bias + 1 - t.
+  // Below the least normal field, 1, the significand loses bits instead.
+  if (t > exponent_bias) {
+    int s = t - exponent_bias;
     std::uint32_t lost = s >= 32 ? q : q & ((1u << s) - 1);
     sticky |= lost != 0;
     q = s >= 32 ? 0 : q >> s;
-    t = 150;
+    t = exponent_bias;
   }
   std::uint32_t m = q >> 1;
   if ((q & 1) && (sticky || (m & 1))) ++m;
-  if (t <= -104) return inf_bits;
-  std::uint32_t bits = m + (std::uint32_t(150 - t) << 23); // a carry into the exponent is right
+  if (exponent_bias + 1 - t >= max_field) return inf_bits;
+  // m's leading bit adds one to the field; a carry out of the significand, one more.
+  std::uint32_t bits = m + (std::uint32_t(exponent_bias - t) << (significand_bits - 1));
   return bits >= inf_bits ? inf_bits : bits;
 }
 
@@ -167,18 +183,18 @@ char *put_integer(char *p, std::uint32_t m, int e) {
     }
     if (carry) limb[n++] = std::uint32_t(carry);
   }
-  char d[46] = {}; // d[0] takes a carry out of the first digit
-  char *q = put_digits(d + 1, limb[n - 1], 1);
+  char d[45];
+  char *q = put_digits(d, limb[n - 1], 1);
   for (int i = n - 2; i >= 0; --i) q = put_digits(q, limb[i], 9);
-  char *first = d + 1;
+  char *first = d;
   if (q - first > 17) {
+    // The carry never runs out of the first digit: that would take 17 nines
+    // and a digit of 5 or more, a float within 5 * 10^-18 of a power of ten
+    // below it, and there is none (the float nearest below each, from 10^17
+    // to 10^38, is more than 10^-9 of it away).
     bool up = rounds_up(std::uint64_t(first[17] - '0'), 10);
     for (char *z = first + 17; z < q; ++z) *z = '0';
     for (char *c = first + 16; up; --c) {
-      if (c < first) {
-        *--first = '1';
-        break;
-      }
       up = *c == '9';
       *c = up ? '0' : char(*c + 1);
     }

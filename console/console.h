@@ -1,7 +1,7 @@
 // The console conventions that the three programs share: how a number is
 // read from standard input, how the rest of an answer line is thrown away,
 // how text and numbers are written to standard output, and what happens when
-// standard output cannot be written.
+// standard input or standard output fails.
 #pragma once
 
 #include <cfloat>
@@ -11,59 +11,22 @@
 
 namespace console {
 
-constexpr int eof = -1;
-
-// A byte source with one byte of push-back: standard input, or a fixed text
-// (which the tests read). At a terminal an end of input ends only the read
-// under way; from a file or a pipe it is for good. A byte-order mark at the
-// very start of standard input is skipped, as white space is.
-struct input {
-  int fd;      // descriptor, or -1 for a fixed text
-  bool tty;    // fd is a terminal, whose end-of-input key ends one read only
-  bool lines;  // a line-mode terminal: it hands over one answer line per read
-  bool fresh;  // nothing has been read from fd yet
-  bool ended;  // the read under way met the end of input
-  bool closed; // nothing more will ever come
-  const unsigned char *pos, *end;
-  unsigned char *buf;
-  std::size_t cap;
-};
-
-void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap);
-// text[len] must be readable and NUL, as a std::string's is.
-void open_text(input &in, const char *text, std::size_t len);
+// Names the program in its messages and opens standard input.
+void start(const char *name);
 
 // Reading stops at the first byte that cannot continue the number; that byte
-// stays unread. A read that finds no number leaves v as it was and returns
-// false; what it took in (a sign, a point, an exponent letter) is used up.
-bool read_int(input &in, std::int32_t &v);
-bool read_amount(input &in, float &v);
-
-// Throws away the rest of the current line, its line end included: an LF, a
-// CR, or a CR LF. At a line-mode terminal that is only what has arrived (an
-// end-of-input key may have ended the line early); elsewhere it reads on to
-// the line end.
-void skip_line(input &in);
-
-// The same on standard input, once start() has opened it.
-void open_standard_input();
+// stays unread for the next read. A read that finds no number leaves v as it
+// was and returns false; what it took in (a sign, a point, an exponent
+// letter) is used up. At a terminal the end-of-input key ends only the read
+// under way; from a file or a pipe the end of input is for good.
 bool read_int(std::int32_t &v);
 bool read_amount(float &v);
+
+// Throws away the rest of the current answer line, its line end included: an
+// LF, a CR, or a CR LF. At a line-mode terminal that is only what has arrived
+// (an end-of-input key may have ended the line early); elsewhere it reads on
+// to the line end.
 void skip_line();
-
-// An amount's text taken apart: its sign, its significant digits
-// digits[0..n) (no leading zeros), their value while there are at most 19 of
-// them, and the power of ten that scales them.
-struct decimal {
-  bool neg;
-  const char *digits;
-  std::size_t n;
-  std::uint64_t head;
-  int exp10;
-};
-
-// The nearest single-precision value, rounded once, ties to even.
-float to_float(const decimal &d);
 
 // x rounded to single precision. Where the compiler keeps float results in
 // wider registers (the x87 unit: FLT_EVAL_METHOD 2), only a store to memory
@@ -79,22 +42,21 @@ float to_float(const decimal &d);
 #endif
 }
 
+// Standard output is buffered; it is flushed before every wait for input and
+// at the end. A failed write ends the program: one line on standard error,
+// "NAME: errore di scrittura: REASON", and exit status 1. A failed read, a
+// terminal that hangs up included, ends it the same way, after what is
+// pending: "NAME: errore di lettura: REASON". A descriptor that doesn't block
+// is waited on, never taken for an error.
+
+// Writes out what is pending.
+void flush();
+
 // Formatters: write into buf, return the length, never a terminating NUL.
 constexpr std::size_t int_max = 11;    // "-2147483648"
 constexpr std::size_t amount_max = 48; // '-', 39 digits, ".000000"
 std::size_t format_int(char *buf, std::int32_t v);
 std::size_t format_amount(char *buf, float v);
-
-// Standard output is buffered; it is flushed before every wait for input and
-// at the end. A failed write ends the program: one line on standard error,
-// "NAME: errore di scrittura: REASON", and exit status 1. A failed read ends
-// it the same way, after what is pending: "NAME: errore di lettura: REASON".
-// A descriptor that doesn't block is waited on, never taken for an error.
-
-// Names the program in its messages and opens standard input.
-void start(const char *name);
-// Writes out what is pending.
-void flush();
 
 // Pending output. It is declared here so that what say() writes is copied
 // in place, with one check of the room left.
@@ -134,10 +96,8 @@ template <class... T> [[gnu::always_inline]] inline void say(const T &...parts) 
 // One line "NAME: MESSAGE" on standard error, after what is pending on
 // standard output.
 void complain(const char *message);
-// Flushes and closes standard output; returns status, or 1 after a failure.
-int finish(int status);
-// Writes what is pending, then reports the failed read of standard input
-// and ends the program with status 1.
-[[noreturn]] void fail_read(int err);
+// Flushes and closes standard output, and returns 0, the exit status of a
+// run that wrote all it had to; a failure ends the program instead.
+int finish();
 
 } // namespace console

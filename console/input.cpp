@@ -1,4 +1,4 @@
-#include "console.h"
+#include "internals.h"
 #include "sys.h"
 
 #include <cstring>
@@ -16,10 +16,14 @@ unsigned char stdin_buf[65536];
 input std_in;
 
 // The white-space set of the dialogue, whatever the locale says.
-const char white_space[] = " \t\n\v\f\r";
+constexpr char white_space[] = " \t\n\v\f\r";
 
-constexpr std::uint64_t space_bits =
-    1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+constexpr std::uint64_t bits_of(const char *set) {
+  std::uint64_t bits = 0;
+  for (; *set; ++set) bits |= 1ull << *set;
+  return bits;
+}
+constexpr std::uint64_t space_bits = bits_of(white_space);
 
 bool is_space(int c) { return unsigned(c) <= ' ' && (space_bits >> c & 1); }
 
@@ -34,10 +38,10 @@ long read_some(const input &in, unsigned char *buf, std::size_t len) {
   for (;;) {
     int err = 0;
     long n = sys::read(in.fd, buf, len, err);
-    if (n > 0 || (n == 0 && !in.tty)) return n;
+    if (n > 0 || (n == 0 && in.kind == source_kind::stream)) return n;
     if (n == 0) {
       if (sys::hung_up(in.fd, err)) fail_read(err);
-      if (in.lines) return 0;
+      if (in.kind == source_kind::line_terminal) return 0;
     } else if (n != sys::again) {
       fail_read(err);
     }
@@ -48,35 +52,46 @@ long read_some(const input &in, unsigned char *buf, std::size_t len) {
 // Some editors start a text file with this byte-order mark.
 const unsigned char mark[] = {0xef, 0xbb, 0xbf};
 
-// The first n bytes of the input are in the buffer: reads on while they may
-// be the start of a byte-order mark, and returns where the answers begin.
-std::size_t skip_mark(input &in, std::size_t &n) {
-  in.fresh = false;
-  while (n < sizeof mark && std::memcmp(in.buf, mark, n) == 0) {
+// The first bytes of the input, read into the buffer: it reads on while
+// they may be the start of a byte-order mark. How many there are.
+std::size_t read_start(input &in) {
+  auto n = std::size_t(read_some(in, in.buf, in.cap - 1));
+  while (n > 0 && n < sizeof mark && std::memcmp(in.buf, mark, n) == 0) {
     long more = read_some(in, in.buf + n, in.cap - 1 - n);
-    if (more == 0) return 0; // a part of a mark is ordinary bytes
+    if (more == 0) break; // a part of a mark is ordinary bytes
     n += std::size_t(more);
   }
-  return std::memcmp(in.buf, mark, sizeof mark) == 0 ? sizeof mark : 0;
+  return n;
 }
 
-// Fills the buffer once; false at the end of input. The byte after the data
-// is a NUL, which ends every scan of the buffer.
+bool starts_with_mark(const unsigned char *p, std::size_t n) {
+  return n >= sizeof mark && std::memcmp(p, mark, sizeof mark) == 0;
+}
+
+// Fills the buffer; false at the end of input. The byte after the data is a
+// NUL, which ends every scan of the buffer.
 [[gnu::noinline]] bool refill(input &in) {
-  if (in.ended || in.closed) return false;
-  flush(); // the prompt must be out before the wait
-  long got = read_some(in, in.buf, in.cap - 1);
-  if (got == 0) {
-    in.ended = true;
-    in.closed = !in.tty;
-    return false;
+  while (!in.ended) {
+    flush(); // the prompt must be out before the wait
+    std::size_t n = in.fresh ? read_start(in) : std::size_t(read_some(in, in.buf, in.cap - 1));
+    if (n == 0) {
+      in.ended = true;
+      break;
+    }
+    std::size_t first = in.fresh && starts_with_mark(in.buf, n) ? sizeof mark : 0;
+    in.fresh = false;
+    in.buf[n] = 0;
+    in.pos = in.buf + first;
+    in.end = in.buf + n;
+    if (in.pos != in.end) return true; // else it was the mark alone
   }
-  auto n = std::size_t(got);
-  std::size_t first = in.fresh ? skip_mark(in, n) : 0;
-  in.buf[n] = 0;
-  in.pos = in.buf + first;
-  in.end = in.buf + n;
-  return in.pos != in.end || refill(in);
+  return false;
+}
+
+// A read begins: at a line-mode terminal the end-of-input key ended only the
+// read before, so this one may wait for new input.
+void begin_read(input &in) {
+  if (in.kind == source_kind::line_terminal) in.ended = false;
 }
 
 // A read's view of the buffer, kept in locals while it scans and handed back
@@ -85,9 +100,7 @@ struct cursor {
   input &in;
   const unsigned char *p, *e;
 
-  explicit cursor(input &i) : in(i), p(i.pos), e(i.end) {
-    if (!in.closed) in.ended = false; // at a terminal the last end of input is forgotten
-  }
+  explicit cursor(input &i) : in(i), p(i.pos), e(i.end) { begin_read(in); }
   ~cursor() { in.pos = p; }
 
   int next() {
@@ -120,18 +133,20 @@ struct cursor {
 void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
   sys::source s = sys::open_input(fd);
   in.fd = fd;
-  in.tty = s.terminal;
-  in.lines = s.lines;
+  in.kind = !s.terminal ? source_kind::stream
+            : s.lines   ? source_kind::line_terminal
+                        : source_kind::raw_terminal;
   in.fresh = true;
-  in.ended = in.closed = false;
+  in.ended = false;
   in.pos = in.end = in.buf = buf;
   in.cap = cap;
 }
 
 void open_text(input &in, const char *text, std::size_t len) {
   in.fd = -1;
-  in.tty = in.lines = in.fresh = false;
-  in.ended = in.closed = true; // the text is all there is
+  in.kind = source_kind::text;
+  in.fresh = false;
+  in.ended = true; // the text is all there is
   in.pos = reinterpret_cast<const unsigned char *>(text);
   in.end = in.pos + len;
   in.buf = nullptr;
@@ -211,7 +226,7 @@ const unsigned char *line_end(const unsigned char *p, const unsigned char *e) {
 
 void skip_line(input &in) {
   for (;;) {
-    if (in.pos == in.end && (in.lines || !refill(in))) return;
+    if (in.pos == in.end && (in.kind == source_kind::line_terminal || !refill(in))) return;
     const unsigned char *end = line_end(in.pos, in.end);
     in.pos = end;
     if (end == in.end) continue;

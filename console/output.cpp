@@ -1,4 +1,4 @@
-#include "console.h"
+#include "internals.h"
 #include "sys.h"
 
 namespace console {
@@ -66,11 +66,11 @@ void fail_read(int err) {
   fail("errore di lettura: ", err);
 }
 
-int finish(int status) {
+int finish() {
   flush();
   int err;
   if (!sys::close(1, err)) fail("errore di scrittura: ", err);
-  return status;
+  return 0;
 }
 
 } // namespace console

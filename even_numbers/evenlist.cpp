@@ -46,10 +46,10 @@ int main() {
   std::int32_t numeri[100] = {};
   if (!leggi_quanti(quanti)) {
     console::complain(manca);
-    return console::finish(0);
+    return console::finish();
   }
   std::int32_t letti = leggi_numeri(numeri, quanti);
   if (letti < quanti) console::complain(manca);
   stampa_pari(numeri, letti);
-  return console::finish(0);
+  return console::finish();
 }

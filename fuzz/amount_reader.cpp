@@ -1,7 +1,7 @@
 // The amount reader against the C library's correctly rounded conversion of
 // the text it accepted: the same single-precision value to the bit, and the
 // same bytes used up, read after read.
-#include "console.h"
+#include "internals.h"
 #include "reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

@@ -1,6 +1,6 @@
 // The amount writer against an exact decimal expansion done on digit
 // strings, for every single-precision value the fuzzer makes.
-#include "console.h"
+#include "internals.h"
 #include "reference.h"
 
 #include <cstdio>

@@ -1,13 +1,14 @@
 // evenlist's whole dialogue on arbitrary input, handed over a few bytes at a
 // time: it always ends, never repeats the count prompt on an answer that is
 // not there, and lists only numbers that were given.
-#include "console.h"
 #include "dialogue.h"
+#include "internals.h"
 #include "memory.h"
 #include "reference.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #define main evenlist_main
 #include "../even_numbers/evenlist.cpp"
@@ -18,29 +19,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!memory::feed_fuzz(data, size, text)) return 0;
   int status = memory::run(evenlist_main);
 
-  const std::string missing = "evenlist: era atteso un numero intero\n";
-  std::string out, err;
+  // The model, from the dialogue's rules: the answers are the integers of
+  // the input up to the first that is missing; the first in 0..99 is the
+  // count, each above 99 before it brings the message, and each below 0 the
+  // prompt alone; then come that many numbers, and the even ones, each equal
+  // to twice its half truncated toward zero, are listed in order.
+  std::vector<std::int32_t> answers;
   std::size_t pos = ref::first_answer(text);
-  std::int32_t count = 0;
-  bool have_count;
-  for (;;) {
-    out += "inserisci un numero che deve essere compreso tra 0 e 99\n";
-    have_count = ref::read_int(text, pos, count);
-    if (!have_count) break;
-    if (count > 99) out += "il numero e' troppo elevato\n";
-    if (count >= 0 && count <= 99) break;
+  for (std::int32_t v; ref::read_int(text, pos, v);) answers.push_back(v);
+  const std::string conta = "inserisci un numero che deve essere compreso tra 0 e 99\n";
+  std::string out, err;
+  std::size_t next = 0;
+  std::int64_t count = -1;
+  bool missing = false; // an answer was wanted, and the input had no more
+  while (count < 0) {
+    out += conta;
+    if ((missing = next == answers.size())) break;
+    std::int32_t a = answers[next++];
+    if (a > 99) out += "il numero e' troppo elevato\n";
+    if (0 <= a && a <= 99) count = a;
   }
   std::string listing;
-  if (!have_count) err = missing;
-  for (std::int32_t i = 0; have_count && i < count; ++i) {
+  for (std::int64_t i = 0; i < count; ++i) {
     out += "inserisci un numero\n";
-    std::int32_t v;
-    if (!ref::read_int(text, pos, v)) {
-      err = missing;
-      break;
-    }
-    if (v % 2 == 0) listing += std::to_string(v) + "  e' pari ";
+    if ((missing = next == answers.size())) break;
+    std::int32_t v = answers[next++];
+    if (v == 2 * (v / 2)) listing += std::to_string(v) + "  e' pari ";
   }
+  if (missing) err = "evenlist: era atteso un numero intero\n";
   out += listing;
   ref::check_run("evenlist", status, out, err);
   return 0;

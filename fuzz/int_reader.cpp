@@ -1,6 +1,6 @@
 // The integer reader against a 64-bit reference reduced modulo 2^32: the
 // same values, found or not, and the same bytes used up, read after read.
-#include "console.h"
+#include "internals.h"
 #include "reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

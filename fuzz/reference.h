@@ -2,7 +2,7 @@
 // independently of console/ for the fuzz targets to check it against.
 #pragma once
 
-#include "console.h"
+#include "internals.h"
 
 #include <bit>
 #include <cstdint>

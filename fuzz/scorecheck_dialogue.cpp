@@ -1,8 +1,8 @@
 // scorecheck's whole dialogue on arbitrary input, handed over a few bytes at
 // a time: it always ends, writes exactly the dialogue that the answers call
 // for, and gives a verdict only on two answers that were given.
-#include "console.h"
 #include "dialogue.h"
+#include "internals.h"
 #include "memory.h"
 #include "reference.h"
 

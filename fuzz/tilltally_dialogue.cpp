@@ -2,8 +2,8 @@
 // time: 60 prompts, one amount from each answer line, the rest of the line
 // thrown away up to its LF, CR or CR LF, and a report of single-precision sums written as the
 // reference writes them.
-#include "console.h"
 #include "dialogue.h"
+#include "internals.h"
 #include "memory.h"
 #include "reference.h"
 

@@ -30,5 +30,5 @@ int main() {
     stampa_risultato(rsq1, rsq2);
   else
     console::complain("era atteso un numero intero");
-  return console::finish(0);
+  return console::finish();
 }

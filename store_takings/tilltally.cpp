@@ -60,5 +60,5 @@ int main() {
   float media = media_totale();
   float totale = calcolo_totale();
   stampa_totali(media, totale);
-  return console::finish(0);
+  return console::finish();
 }

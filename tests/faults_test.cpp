@@ -1,6 +1,6 @@
 // The console library over a console in memory whose platform calls fail,
 // come up short or find their descriptor not ready.
-#include "console.h"
+#include "internals.h"
 #include "memory.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(Faults, ShortWritesLoseNothing) {
   int status = memory::run([] {
     console::start("prog");
     say_text(long_text);
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(memory::output(), long_text);
@@ -44,7 +44,7 @@ TEST(Faults, DescriptorsThatAreNotReadyAreWaitedOn) {
     console::say("domanda\n");
     if (!console::read_int(a) || !console::read_int(b)) return 9;
     console::say("fine\n");
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(a, 12);
@@ -64,7 +64,7 @@ TEST(Faults, AFailedWaitIsAFailure) {
   int status = memory::run([] {
     console::start("prog");
     console::say("domanda\n");
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::output(), "");
@@ -75,7 +75,7 @@ TEST(Faults, AFailedWaitIsAFailure) {
     console::start("prog");
     std::int32_t v;
     (void)console::read_int(v);
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::errors(), "prog: errore di lettura: Input/output error\n");
@@ -94,7 +94,7 @@ TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
     console::say("seconda\n");
     (void)console::read_int(b);
     console::say("mai\n");
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(a, 4);
@@ -112,7 +112,7 @@ TEST(Faults, AFailedReadIsNoEndOfInput) {
     console::skip_line();
     float v;
     if (!console::read_amount(v)) console::complain("manca");
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::output(), "domanda\n");
@@ -126,7 +126,7 @@ TEST(Faults, AFailedCloseIsAFailedWrite) {
   int status = memory::run([] {
     console::start("prog");
     console::say("risultato\n");
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::output(), "risultato\n");
@@ -141,7 +141,7 @@ TEST(Faults, AComplaintComesAfterThePendingOutput) {
     (void)console::read_int(v); // reads "x", which stops the next read without a wait
     console::say("domanda\n");
     if (!console::read_int(v)) console::complain("manca");
-    return console::finish(0);
+    return console::finish();
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(memory::screen(), "domanda\nprog: manca\n");

@@ -1,9 +1,11 @@
 // The integer and amount writers, one row a case.
 #include "../fuzz/reference.h"
-#include "console.h"
+#include "internals.h"
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -111,6 +113,18 @@ TEST(AmountWriterAgainstTheReference, EveryBinaryExponent) {
         float v = std::bit_cast<float>(sign | ex << 23 | frac);
         ASSERT_EQ(amount(v), ref::format_amount(v)) << std::hexfloat << v;
       }
+}
+
+// From 10^17 up only 17 digits are exact, and the rest are rounded: the
+// floats just below each power of ten, where the rounding runs through
+// nines, and the one nearest it.
+TEST(AmountWriterAgainstTheReference, AroundEveryPowerOfTenFrom1e17) {
+  for (int k = 17; k <= 38; ++k) {
+    float p = std::strtof(("1e" + std::to_string(k)).c_str(), nullptr);
+    for (float v = std::nextafter(std::nextafter(p, 0.0f), 0.0f); v <= p;
+         v = std::nextafter(v, FLT_MAX))
+      ASSERT_EQ(amount(v), ref::format_amount(v)) << std::hexfloat << v;
+  }
 }
 
 } // namespace

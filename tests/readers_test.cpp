@@ -1,6 +1,6 @@
 // The integer and amount readers, one row a case: the text typed, whether a
 // number is found, its value, and what stays unread for the next read.
-#include "console.h"
+#include "internals.h"
 
 #include <bit>
 #include <cfloat>

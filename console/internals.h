@@ -1,0 +1,68 @@
+// The console library's inside, for its own sources, the tests and the fuzz
+// targets: the readers over any byte source, and the conversion of an
+// amount's digits. The programs use console.h alone.
+#pragma once
+
+#include "console.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace console {
+
+constexpr int eof = -1;
+
+// Where the bytes come from, and so what ends an answer.
+enum class source_kind {
+  text,          // a fixed text (the tests'): all there is, at once
+  stream,        // a file or a pipe: its end of input is for good
+  line_terminal, // a line-mode terminal: one answer line per read, and an
+                 // end-of-input key that ends only the read under way
+  raw_terminal,  // a terminal without line editing: no end-of-input key
+};
+
+// A byte source with one byte of push-back: standard input, or a fixed text.
+// A byte-order mark at the very start of standard input is skipped, as white
+// space is.
+struct input {
+  int fd; // descriptor, or -1 for a fixed text
+  source_kind kind;
+  bool fresh; // nothing has been read from fd yet
+  bool ended; // a read met the end of input: for good, or at a line-mode
+              // terminal for the read under way
+  const unsigned char *pos, *end;
+  unsigned char *buf;
+  std::size_t cap;
+};
+
+void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap);
+// text[len] must be readable and NUL, as a std::string's is.
+void open_text(input &in, const char *text, std::size_t len);
+
+// The readers of console.h, over any input.
+bool read_int(input &in, std::int32_t &v);
+bool read_amount(input &in, float &v);
+void skip_line(input &in);
+
+// Standard input, for the readers of console.h; start() opens it.
+void open_standard_input();
+
+// An amount's text taken apart: its sign, its significant digits
+// digits[0..n) (no leading zeros), their value while there are at most 19 of
+// them, and the power of ten that scales them.
+struct decimal {
+  bool neg;
+  const char *digits;
+  std::size_t n;
+  std::uint64_t head;
+  int exp10;
+};
+
+// The nearest single-precision value, rounded once, ties to even.
+float to_float(const decimal &d);
+
+// Writes what is pending, then reports the failed read of standard input
+// and ends the program with status 1.
+[[noreturn]] void fail_read(int err);
+
+} // namespace console
