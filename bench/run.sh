@@ -2,16 +2,20 @@
 # Benchmark of the programs, with the yardsticks measured in the same run:
 #  - start-up cost: instructions of a scripted full run of each program, from
 #    an answer file (valgrind --tool=callgrind counts instructions, so a busy
-#    machine does not change the figures): the statically linked programs
-#    against a statically linked C program whose main returns 0, bound 1.5;
-#    the programs of a plain build, dynamically linked, against a dynamically
-#    linked C program whose main returns 0, bound 1.2;
+#    machine does not change the figures), in an empty environment (the C
+#    library's start-up reads every variable, so any other would change
+#    them): the statically linked programs against a statically linked C
+#    program whose main returns 0, and the programs of a plain build,
+#    dynamically linked, against a dynamically linked one. What a program
+#    costs above its yardstick is its own: bounds 20,000 instructions static
+#    and 25,000 dynamic;
 #  - huge input: 1 GiB of white space before the answers (scorecheck,
 #    evenlist) or a 1 GiB answer line to throw away (tilltally), against
 #    `wc -l` on the same file: best of 3 wall times, bound 2; and peak memory,
 #    bound 2 MiB.
-# Needs valgrind, GNU time (/usr/bin/time) and 3 GiB free in $TMPDIR.
-# Exits 1 when a figure is out of bounds.
+# Needs valgrind, GNU time (/usr/bin/time) and 3 GiB free in $TMPDIR. Prints
+# the figures, and keeps them in build/bench.txt; exits 1 when a figure is
+# out of bounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +35,7 @@ for ((i = 0; i < 60; ++i)); do printf '%d.%02d\n' $((100 + i * 37 % 900)) $((i *
 { echo 99; seq 1 99; } >"$work/evenlist.in"
 
 instructions() { # program input
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null |
+  env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null |
     awk '/Collected :/ {print $NF}'
 }
 
@@ -59,9 +63,11 @@ floor=$(instructions "$work/empty" /dev/null)
 floor_dynamic=$(instructions "$work/empty-dynamic" /dev/null)
 wc_space=$(best_time "$work/space.in" wc -l)
 wc_line=$(best_time "$work/line.in" wc -l)
-echo "yardsticks: C main returning 0: $floor instructions static, $floor_dynamic dynamic" \
-  "(environment of $(env | wc -l) variables); wc -l: ${wc_space} s (white space), ${wc_line} s (long line)"
-printf '%-11s %13s %7s %13s %7s %9s %7s %10s\n' program static ratio dynamic ratio huge-in ratio peak-KiB
+{
+  echo "yardsticks: C main returning 0: $floor instructions static, $floor_dynamic dynamic" \
+    "(empty environment); wc -l: ${wc_space} s (white space), ${wc_line} s (long line)"
+  printf '%-11s %13s %7s %13s %7s %9s %7s %10s\n' program static own dynamic own huge-in ratio peak-KiB
+} | tee build/bench.txt
 
 fail=0
 for p in scorecheck tilltally evenlist; do
@@ -70,11 +76,17 @@ for p in scorecheck tilltally evenlist; do
   if [ "$p" = tilltally ]; then big=$work/line.in yard=$wc_line; else big=$work/space.in yard=$wc_space; fi
   t=$(best_time "$big" "$bin/$p")
   m=$(measure '%M' "$big" "$bin/$p")
-  r1=$(awk -v a="$n" -v b="$floor" 'BEGIN {printf "%.3f", a / b}')
-  rd=$(awk -v a="$nd" -v b="$floor_dynamic" 'BEGIN {printf "%.3f", a / b}')
+  own=$((n - floor))
+  own_dynamic=$((nd - floor_dynamic))
   r2=$(awk -v a="$t" -v b="$yard" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
-  printf '%-11s %13s %7s %13s %7s %8ss %7s %10s\n' "$p" "$n" "$r1" "$nd" "$rd" "$t" "$r2" "$m"
-  awk -v a="$r1" -v d="$rd" -v b="$r2" -v m="$m" \
-    'BEGIN {exit !(a <= 1.5 && d <= 1.2 && b <= 2 && m <= 2048)}' || fail=1
+  printf '%-11s %13s %7s %13s %7s %8ss %7s %10s\n' "$p" "$n" "$own" "$nd" "$own_dynamic" "$t" "$r2" "$m" |
+    tee -a build/bench.txt
+  awk -v a="$own" -v d="$own_dynamic" -v b="$r2" -v m="$m" \
+    'BEGIN {exit !(a <= 20000 && d <= 25000 && b <= 2 && m <= 2048)}' || fail=1
 done
-[ "$fail" = 0 ] && echo "all within bounds" || { echo "out of bounds" >&2; exit 1; }
+if [ "$fail" = 0 ]; then
+  echo "all within bounds" | tee -a build/bench.txt
+else
+  echo "out of bounds" | tee -a build/bench.txt >&2
+  exit 1
+fi

@@ -218,6 +218,7 @@ bool read_amount(input &in, float &v) {
 
 // The first line end in [p, e): an LF or a CR, or e if there is none.
 const unsigned char *line_end(const unsigned char *p, const unsigned char *e) {
+  if (*p == '\n' || *p == '\r') return p; // most answers end where their amount does
   auto lf = static_cast<const unsigned char *>(std::memchr(p, '\n', std::size_t(e - p)));
   if (lf) e = lf;
   auto cr = static_cast<const unsigned char *>(std::memchr(p, '\r', std::size_t(e - p)));
