@@ -4,21 +4,47 @@
 #include "harness.h"
 
 #include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-#ifdef LAUNCHER // programs for another machine, under its emulator or wine
-const char *const launcher = LAUNCHER;
-#else
-const char *const launcher = nullptr;
+#ifndef LAUNCHER
+#define LAUNCHER ""
 #endif
-#ifdef CRLF // the Windows programs
-const bool crlf = true;
+#ifdef CRLF
+#define WINDOWS_PROGRAMS "1"
 #else
-const bool crlf = false;
+#define WINDOWS_PROGRAMS ""
 #endif
+
+// What the environment says, or what this build says.
+const char *setting(const char *name, const char *built) {
+  const char *v = std::getenv(name);
+  return v && *v ? v : built;
+}
+
+// The programs under test are this build's, unless PROGRAMS names a folder
+// that holds them (a release archive's, say). LAUNCHER, if set, runs them:
+// the emulator of another machine, or wine; WINDOWS=1 says that they are
+// Windows programs.
+const bool crlf = *setting("WINDOWS", WINDOWS_PROGRAMS) != 0;
+const char *const launcher =
+    *setting("LAUNCHER", LAUNCHER) ? setting("LAUNCHER", LAUNCHER) : nullptr;
+
+const char *program(const char *name, const char *built) {
+  const char *dir = std::getenv("PROGRAMS");
+  if (!dir || !*dir) return built;
+  static std::string paths[3];
+  static int used = 0;
+  paths[used] = std::string(dir) + "/" + name + (crlf ? ".exe" : "");
+  return paths[used++].c_str();
+}
+
+const char *const scorecheck = program("scorecheck", SCORECHECK);
+const char *const tilltally = program("tilltally", TILLTALLY);
+const char *const evenlist = program("evenlist", EVENLIST);
 
 // What the program writes for text: on Windows each line end is CR LF.
 std::string written(const std::string &text) {
@@ -53,11 +79,11 @@ const std::string pari = "le due squadre sono pari\n";
 const std::string no_score = "scorecheck: era atteso un numero intero\n";
 
 transcript score(const char *name, std::string input, const std::string &verdict) {
-  return {name, SCORECHECK, std::move(input), prompts + verdict, ""};
+  return {name, scorecheck, std::move(input), prompts + verdict, ""};
 }
 
 transcript no_verdict(const char *name, std::string input) {
-  return {name, SCORECHECK, std::move(input), prompts, no_score};
+  return {name, scorecheck, std::move(input), prompts, no_score};
 }
 
 const transcript scorecheck_cases[] = {
@@ -114,7 +140,7 @@ std::string till_report(const std::array<std::string, 6> &days, const std::strin
 
 transcript till(const char *name, std::string input, std::array<std::string, 6> days,
                 const std::string &media, const std::string &totale) {
-  return {name, TILLTALLY, std::move(input), till_prompts(60) + till_report(days, media, totale),
+  return {name, tilltally, std::move(input), till_prompts(60) + till_report(days, media, totale),
           ""};
 }
 
@@ -173,7 +199,7 @@ const std::string chiedi = "inserisci un numero\n";
 const std::string no_count = "evenlist: era atteso un numero intero\n";
 
 transcript even(const char *name, std::string input, std::string out, std::string err = "") {
-  return {name, EVENLIST, std::move(input), std::move(out), std::move(err)};
+  return {name, evenlist, std::move(input), std::move(out), std::move(err)};
 }
 
 std::string one_to(int n) {
@@ -279,9 +305,9 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, ReadFailure,
-    testing::Combine(testing::Values(read_failure{"scorecheck", SCORECHECK, casa_prompt},
-                                     read_failure{"tilltally", TILLTALLY, till_prompts(1)},
-                                     read_failure{"evenlist", EVENLIST, conta}),
+    testing::Combine(testing::Values(read_failure{"scorecheck", scorecheck, casa_prompt},
+                                     read_failure{"tilltally", tilltally, till_prompts(1)},
+                                     read_failure{"evenlist", evenlist, conta}),
                      testing::Values(harness::stdin_kind::closed, harness::stdin_kind::directory)),
     [](const testing::TestParamInfo<ReadFailure::ParamType> &info) {
       return std::string(std::get<0>(info.param).name) +
@@ -325,7 +351,7 @@ TEST(Partner, AnswersEndingInACarriageReturnEachAnswerOnePrompt) {
   opt.launcher = launcher;
   for (int i = 1; i <= 60; ++i)
     opt.turns.push_back({written(till_prompts(i)).size(), i == 1 ? "7 8\r" : "1\r"});
-  harness::outcome r = harness::run(TILLTALLY, "", opt);
+  harness::outcome r = harness::run(tilltally, "", opt);
   ASSERT_FALSE(r.timed_out) << r.out.size() << " bytes written";
   std::array<std::string, 6> days = {"16.000000", "10.000000", "10.000000",
                                      "10.000000", "10.000000", "10.000000"};
@@ -369,10 +395,10 @@ TEST_P(WriteFailure, ClosedOutputExitsOneWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, WriteFailure,
-    testing::Values(write_failure{"scorecheck", SCORECHECK, "3\n1\n", "scorecheck"},
-                    write_failure{"scorecheck", SCORECHECK, "", "scorecheck_no_answers"},
-                    write_failure{"tilltally", TILLTALLY, "1\n", "tilltally"},
-                    write_failure{"evenlist", EVENLIST, "2\n2\n4\n", "evenlist"}),
+    testing::Values(write_failure{"scorecheck", scorecheck, "3\n1\n", "scorecheck"},
+                    write_failure{"scorecheck", scorecheck, "", "scorecheck_no_answers"},
+                    write_failure{"tilltally", tilltally, "1\n", "tilltally"},
+                    write_failure{"evenlist", evenlist, "2\n2\n4\n", "evenlist"}),
     [](const testing::TestParamInfo<write_failure> &info) { return std::string(info.param.row); });
 
 } // namespace

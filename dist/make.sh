@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The release, made from the commit that is checked out (never from changes
+# not committed) into build/dist/:
+#  - NAME-VERSION.tar.gz, the commit's tree as git archive gives it;
+#  - NAME-VERSION-linux-ARCH.tar.gz for amd64 and each of Debian's other
+#    release architectures: the static programs in bin/, their manual pages
+#    in share/man/man1 and the Italian ones in share/man/it/man1, the READMEs
+#    and the licence;
+#  - NAME-VERSION-windows-x64.zip and -windows-x86.zip: the three programs,
+#    and the READMEs and the licence as text files with CR LF line ends;
+#  - SHA256SUMS over all of them.
+# The programs are built from the source tarball, with the presets of the
+# tree. Two runs give the same bytes: every time is the commit's
+# (SOURCE_DATE_EPOCH), entries are sorted, owners and modes fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+name=console-programs-it
+version=$(sed -n 's/^project([a-z_]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
+out=$PWD/build/dist
+work=$PWD/build/dist-work
+rm -rf "$out" "$work"
+mkdir -p "$out" "$work/stage"
+
+git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$out/$name-$version.tar.gz"
+tar -C "$work" -xzf "$out/$name-$version.tar.gz"
+src=$work/$name-$version
+
+build() { # preset: the programs alone, in $work/build-PRESET
+  (cd "$src" && cmake --preset "$1" -B "$work/build-$1" -DBUILD_TESTING=OFF >/dev/null &&
+    cmake --build "$work/build-$1" -j 8 >/dev/null)
+}
+
+# Fixed modes: programs and folders 755, other files 644.
+fix_modes() {
+  find "$1" -type d -exec chmod 755 {} +
+  find "$1" -type f -exec chmod 644 {} +
+  find "$1" -type f \( -path '*/bin/*' -o -name '*.exe' \) -exec chmod 755 {} +
+  find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+
+linux() { # preset, architecture
+  local dir=$name-$version-linux-$2
+  build "$1"
+  cmake --install "$work/build-$1" --prefix "$work/stage/$dir" >/dev/null
+  cp "$src/README.md" "$src/README.it.md" "$src/LICENSE" "$work/stage/$dir/"
+  fix_modes "$work/stage/$dir"
+  tar -C "$work/stage" --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
+    --mtime="@$SOURCE_DATE_EPOCH" -cf - "$dir" | gzip -9n >"$out/$dir.tar.gz"
+}
+
+windows() { # preset, architecture
+  local dir=$name-$version-windows-$2
+  build "$1"
+  mkdir -p "$work/stage/$dir"
+  cp "$work/build-$1"/{scorecheck,tilltally,evenlist}.exe "$work/stage/$dir/"
+  for f in README.md:README.txt README.it.md:README.it.txt LICENSE:LICENSE.txt; do
+    sed 's/$/\r/' "$src/${f%%:*}" >"$work/stage/$dir/${f#*:}"
+  done
+  fix_modes "$work/stage/$dir"
+  (cd "$work/stage" && find "$dir" -type f | sort | zip -X -D -q -9 "$out/$dir.zip" -@)
+}
+
+linux programs amd64
+for arch in arm64 armel armhf i386 mips64el ppc64el s390x; do linux "$arch" "$arch"; done
+windows windows x64
+windows windows32 x86
+
+(cd "$out" && sha256sum -- *.tar.gz *.zip >SHA256SUMS)
+rm -rf "$work"
+ls -l "$out"

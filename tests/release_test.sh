@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The release as a downloader meets it: made twice by the release command, in
+# clones of the tree at different paths, with the same bytes; its checksums
+# check out; each archive, unpacked into an empty folder, holds programs that
+# pass the whole-dialogue transcripts on their own machine (under qemu-user
+# or wine) and pages that render; and the source tarball, unpacked, builds
+# with the start command.
+# Usage: release_test.sh SOURCE-TREE TRANSCRIPT-TESTS
+set -euo pipefail
+src=$(cd "$1" && pwd)
+transcripts=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+for copy in first second/further/away; do
+  git clone --quiet "$src" "$work/$copy/tree"
+  (cd "$work/$copy/tree" && dist/make.sh >/dev/null)
+done
+dist=$work/first/tree/build/dist
+for f in "$dist"/*; do
+  cmp "$f" "$work/second/further/away/tree/build/dist/${f##*/}"
+done
+(cd "$dist" && sha256sum --check --quiet SHA256SUMS)
+
+version=$(sed -n 's/^project([a-z_]* VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+name=console-programs-it-$version
+transcripts_of() { # programs folder, launcher, WINDOWS
+  echo "transcripts: $1"
+  PROGRAMS=$1 LAUNCHER=$2 WINDOWS=$3 "$transcripts" --gtest_brief=1 >"$work/log" 2>&1 ||
+    { cat "$work/log" >&2; exit 1; }
+}
+
+emulator() { # Debian architecture: what runs its programs here, if anything
+  case $1 in
+  amd64 | i386) ;;
+  arm64) command -v qemu-aarch64-static ;;
+  armel | armhf) command -v qemu-arm-static ;;
+  mips64el) command -v qemu-mips64el-static ;;
+  ppc64el) command -v qemu-ppc64le-static ;;
+  s390x) command -v qemu-s390x-static ;;
+  esac
+}
+
+for arch in amd64 arm64 armel armhf i386 mips64el ppc64el s390x; do
+  mkdir "$work/$arch"
+  tar -C "$work/$arch" -xzf "$dist/$name-linux-$arch.tar.gz"
+  top=$work/$arch/$name-linux-$arch
+  transcripts_of "$top/bin" "$(emulator "$arch")" ""
+  for page in "$top"/share/man/man1/*.1 "$top"/share/man/it/man1/*.1; do
+    "$here/man_test.sh" "$page"
+  done
+done
+
+# wine, with one server kept up for all the runs. Debian keeps wine64 out of
+# PATH; wine runs 32-bit programs.
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+mkdir -p "$WINEPREFIX"
+wineserver -p
+"$wine64" wineboot -i >/dev/null 2>&1
+for arch in x64 x86; do
+  mkdir "$work/$arch"
+  (cd "$work/$arch" && unzip -q "$dist/$name-windows-$arch.zip")
+  top=$work/$arch/$name-windows-$arch
+  if [ "$arch" = x64 ]; then loader=$wine64; else loader=$(command -v wine); fi
+  printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$work/run-$arch"
+  chmod +x "$work/run-$arch"
+  transcripts_of "$top" "$work/run-$arch" 1
+  grep -q $'\r$' "$top/README.txt" || { echo "README.txt has no CR LF line ends" >&2; exit 1; }
+done
+
+mkdir "$work/source"
+tar -C "$work/source" -xzf "$dist/$name.tar.gz"
+verdict=$(cd "$work/source/$name" && cmake --workflow --preset programs >/dev/null &&
+  printf '3 1\n' | build/programs/scorecheck | tail -n 1)
+[ "$verdict" = "vince la squadra di casa" ] || { echo "the source tarball's build: $verdict" >&2; exit 1; }
+echo "the release is whole"
