@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,43 +166,59 @@ void answer_the_rest_with_ones(harness::terminal &t, std::string &screen, const 
   t.type(rest);
 }
 
-// The end-of-input key in mid-line hands over what was typed: that is the
-// whole answer line, and the next line typed answers the next prompt.
-TEST(TilltallyAtATerminal, EndKeyInMidLineEndsTheAnswerLine) {
-  harness::terminal t(TILLTALLY);
+// Where an answer line ends, at each kind of terminal: the first answer is
+// 12, the rest of its line is thrown away, and the next line answers the
+// next prompt (5), the others 1 each.
+struct answer_line_case {
+  const char *name;
+  harness::line_mode mode;
+  std::vector<std::string> first; // typed in turn, each once the program waits again
+  const char *enter;              // what the Enter key sends
+};
+
+void PrintTo(const answer_line_case &c, std::ostream *os) { *os << c.name; }
+
+class TilltallyAnswerLine : public testing::TestWithParam<answer_line_case> {};
+
+TEST_P(TilltallyAnswerLine, EndsWhereTheTerminalEndsIt) {
+  const answer_line_case &c = GetParam();
+  harness::terminal t(TILLTALLY, c.mode);
   std::string screen = till_prompt(1, 1);
   ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  t.type("12 8");
-  t.type(eof_key);
+  for (std::size_t i = 0; i + 1 < c.first.size(); ++i) {
+    t.type(c.first[i]);
+    ASSERT_TRUE(t.waits_with(screen)) << t.screen();
+  }
+  t.type(c.first.back());
   screen += till_prompt(2, 1);
   ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  t.type("5\n");
+  t.type(std::string("5") + c.enter);
   screen += till_prompt(3, 1);
   ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  answer_the_rest_with_ones(t, screen, "\n");
+  answer_the_rest_with_ones(t, screen, c.enter);
   screen += till_report_after("25.000000", "12.500000", "75.000000");
   int status = -1;
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
   EXPECT_EQ(status, 0);
 }
 
-// As after `stty raw`: Enter sends a CR, which ends the answer line.
-TEST(TilltallyAtARawTerminal, EnterSendsACarriageReturn) {
-  harness::terminal t(TILLTALLY, harness::line_mode::enter_is_cr);
-  std::string screen = till_prompt(1, 1);
-  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  t.type("12 8\r");
-  screen += till_prompt(2, 1);
-  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  t.type("5\r");
-  screen += till_prompt(3, 1);
-  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  answer_the_rest_with_ones(t, screen, "\r");
-  screen += till_report_after("25.000000", "12.500000", "75.000000");
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
-  EXPECT_EQ(status, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TilltallyAnswerLine,
+    testing::Values(
+        // the end-of-input key in mid-line hands over what was typed: that is
+        // the whole answer line
+        answer_line_case{"end_key_in_mid_line",
+                         harness::line_mode::canonical,
+                         {std::string("12 8") + eof_key},
+                         "\n"},
+        // as after `stty raw`: Enter sends a CR, which ends the line
+        answer_line_case{"enter_sends_cr", harness::line_mode::enter_is_cr, {"12 8\r"}, "\r"},
+        // a read that returns nothing (VMIN 0) is a pause in the line
+        answer_line_case{
+            "pause_at_a_polled_terminal", harness::line_mode::polled, {"12 8", " 9\n"}, "\n"}),
+    [](const testing::TestParamInfo<answer_line_case> &info) {
+      return std::string(info.param.name);
+    });
 
 // A read that returns nothing (VMIN 0) is a pause, not the end of input.
 TEST(ScorecheckAtAPolledTerminal, APauseIsNoEndOfTheAnswer) {
@@ -215,25 +232,6 @@ TEST(ScorecheckAtAPolledTerminal, APauseIsNoEndOfTheAnswer) {
   int status = -1;
   EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "vince la squadra di casa\n", status))
       << t.screen();
-  EXPECT_EQ(status, 0);
-}
-
-TEST(TilltallyAtAPolledTerminal, TheRestOfTheLineIsThrownAwayUpToItsEnd) {
-  harness::terminal t(TILLTALLY, harness::line_mode::polled);
-  std::string screen = till_prompt(1, 1);
-  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  t.type("12 8");
-  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  t.type(" 9\n");
-  screen += till_prompt(2, 1);
-  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  t.type("5\n");
-  screen += till_prompt(3, 1);
-  ASSERT_TRUE(t.waits_with(screen)) << t.screen();
-  answer_the_rest_with_ones(t, screen, "\n");
-  screen += till_report_after("25.000000", "12.500000", "75.000000");
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
   EXPECT_EQ(status, 0);
 }
 
