@@ -231,10 +231,8 @@ void skip_line(input &in) {
     const unsigned char *end = line_end(in.pos, in.end);
     in.pos = end;
     if (end == in.end) continue;
+    // The LF of a CR LF is white space, which the next read skips.
     ++in.pos;
-    // The LF of a CR LF goes too, if it has come; if not, it is white space
-    // that the next read skips.
-    if (*end == '\r' && in.pos != in.end && *in.pos == '\n') ++in.pos;
     return;
   }
 }

@@ -221,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(At349Characters, AmountReader,
                                          amount_case{z349 + ".5", true, 0, ".5"},
                                          amount_case{z348 + ".5", true, 0, "5"},
                                          amount_case{"1" + z346 + "e+5", true, inf, "5"},
-                                         amount_case{"1" + z347 + "e", true, inf, ""}));
+                                         amount_case{"1" + z347 + "e", true, inf, ""},
+                                         amount_case{"1" + z347 + "e+5", true, inf, "+5"}));
 INSTANTIATE_TEST_SUITE_P(
     RoundsOnceToNearestEven, AmountReader,
     testing::Values(amount_case{"1048576.06250000000000001", true, 1048576.125f, ""},
