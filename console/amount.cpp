@@ -88,7 +88,6 @@ constexpr int rounding_bits = significand_bits + 1;
 // A normal float is m * 2^(field - exponent_bias), for its exponent field
 // (1 to 254) and its significand m of 24 bits; field 255 is no number.
 constexpr int exponent_bias = 127 + 23;
-constexpr int max_field = 255;
 
 // q = floor(num / den) for a quotient below 2^(rounding_bits + 1); num keeps
 // the remainder.
@@ -135,18 +134,19 @@ constexpr std::uint32_t inf_bits = 0x7f800000;
   }
   // The value is q * 2^-t, and the float's is m * 2^(field - exponent_bias)
   // for a significand m of 24 bits: m = q / 2, field = exponent_bias + 1 - t.
-  // Below the least normal field, 1, the significand loses bits instead.
+  // Below the least normal field, 1, the significand loses bits instead: 27
+  // at the most, since no amount below 10^-46 comes here.
   if (t > exponent_bias) {
     int s = t - exponent_bias;
-    std::uint32_t lost = s >= 32 ? q : q & ((1u << s) - 1);
-    sticky |= lost != 0;
-    q = s >= 32 ? 0 : q >> s;
+    sticky |= (q & ((1u << s) - 1)) != 0;
+    q >>= s;
     t = exponent_bias;
   }
   std::uint32_t m = q >> 1;
   if ((q & 1) && (sticky || (m & 1))) ++m;
-  if (exponent_bias + 1 - t >= max_field) return inf_bits;
-  // m's leading bit adds one to the field; a carry out of the significand, one more.
+  // m's leading bit adds one to the field, and so does a carry out of the
+  // significand. No amount of 10^39 or more comes here, so the field is 256
+  // at the most; from 255 on the float is infinite.
   std::uint32_t bits = m + (std::uint32_t(exponent_bias - t) << (significand_bits - 1));
   return bits >= inf_bits ? inf_bits : bits;
 }
