@@ -33,6 +33,18 @@ TEST(Faults, ShortWritesLoseNothing) {
   EXPECT_EQ(memory::errors(), "");
 }
 
+// However little is pending, the end writes it.
+TEST(Faults, TheEndWritesASingleBytePending) {
+  memory::feed("");
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("x");
+    return console::finish();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(memory::output(), "x");
+}
+
 TEST(Faults, DescriptorsThatAreNotReadyAreWaitedOn) {
   memory::faults f;
   f.not_ready = true;
