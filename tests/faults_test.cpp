@@ -33,6 +33,24 @@ TEST(Faults, ShortWritesLoseNothing) {
   EXPECT_EQ(memory::errors(), "");
 }
 
+// A short read after a long one: what the long one left beyond the new
+// bytes is no answer, however much white space comes before it.
+TEST(Faults, AShortReadEndsWhereItsBytesEnd) {
+  memory::faults f;
+  f.first_read = 10;
+  f.chunk = 3;
+  const std::string input = "        12"
+                            "   "
+                            "5\n";
+  memory::feed(input, f);
+  console::start("prog");
+  std::int32_t first = 0, second = 0;
+  EXPECT_TRUE(console::read_int(first));
+  EXPECT_TRUE(console::read_int(second));
+  EXPECT_EQ(first, 12);
+  EXPECT_EQ(second, 5);
+}
+
 // However little is pending, the end writes it.
 TEST(Faults, TheEndWritesASingleBytePending) {
   memory::feed("");
