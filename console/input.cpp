@@ -38,10 +38,11 @@ long read_some(const input &in, unsigned char *buf, std::size_t len) {
   for (;;) {
     int err = 0;
     long n = sys::read(in.fd, buf, len, err);
-    if (n > 0 || (n == 0 && in.kind == source_kind::stream)) return n;
+    if (n > 0) return n;
     if (n == 0) {
+      if (in.kind == source_kind::stream) return 0;
       if (sys::hung_up(in.fd, err)) fail_read(err);
-      if (in.kind == source_kind::line_terminal) return 0;
+      if (in.kind == source_kind::line_terminal) return 0; // the end-of-input key
     } else if (n != sys::again) {
       fail_read(err);
     }

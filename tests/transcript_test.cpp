@@ -30,21 +30,20 @@ const char *setting(const char *name, const char *built) {
 // the emulator of another machine, or wine; WINDOWS=1 says that they are
 // Windows programs.
 const bool crlf = *setting("WINDOWS", WINDOWS_PROGRAMS) != 0;
-const char *const launcher =
-    *setting("LAUNCHER", LAUNCHER) ? setting("LAUNCHER", LAUNCHER) : nullptr;
+const char *const launcher_setting = setting("LAUNCHER", LAUNCHER);
+const char *const launcher = *launcher_setting ? launcher_setting : nullptr;
 
-const char *program(const char *name, const char *built) {
+std::string program(const char *name, const char *built) {
   const char *dir = std::getenv("PROGRAMS");
-  if (!dir || !*dir) return built;
-  static std::string paths[3];
-  static int used = 0;
-  paths[used] = std::string(dir) + "/" + name + (crlf ? ".exe" : "");
-  return paths[used++].c_str();
+  return dir && *dir ? std::string(dir) + "/" + name + (crlf ? ".exe" : "") : built;
 }
 
-const char *const scorecheck = program("scorecheck", SCORECHECK);
-const char *const tilltally = program("tilltally", TILLTALLY);
-const char *const evenlist = program("evenlist", EVENLIST);
+const std::string scorecheck_path = program("scorecheck", SCORECHECK);
+const std::string tilltally_path = program("tilltally", TILLTALLY);
+const std::string evenlist_path = program("evenlist", EVENLIST);
+const char *const scorecheck = scorecheck_path.c_str();
+const char *const tilltally = tilltally_path.c_str();
+const char *const evenlist = evenlist_path.c_str();
 
 // What the program writes for text: on Windows each line end is CR LF.
 std::string written(const std::string &text) {
