@@ -29,12 +29,24 @@ bool is_space(int c) { return unsigned(c) <= ' ' && (space_bits >> c & 1); }
 
 bool is_digit(int c) { return unsigned(c - '0') < 10; }
 
+// Whether the terminal edits lines now; a terminal that can't be asked has
+// failed, and so has the read.
+bool edits_lines(const input &in) {
+  bool lines = false;
+  int err = 0;
+  if (!sys::edits_lines(in.fd, lines, err)) fail_read(err);
+  return lines;
+}
+
 // Bytes read into buf, 0 at the end of input. A descriptor that doesn't
 // block is waited on; a failure ends the program, and so does a terminal
-// that has hung up. Only a line-mode terminal has an end-of-input key: at a
-// terminal without line editing a read that returns nothing has timed out
-// (VMIN 0), and the answer is still to come.
+// that has hung up. Only a terminal that edits lines has an end-of-input
+// key: at one without line editing a read that returns nothing has timed out
+// (VMIN 0), and the answer is still to come. The mode is the one the
+// terminal has when the read returns, as a job's shell or stty may change it
+// at any time.
 long read_some(const input &in, unsigned char *buf, std::size_t len) {
+  if (in.kind == source_kind::failed) fail_read(in.error);
   for (;;) {
     int err = 0;
     long n = sys::read(in.fd, buf, len, err);
@@ -42,7 +54,7 @@ long read_some(const input &in, unsigned char *buf, std::size_t len) {
     if (n == 0) {
       if (in.kind == source_kind::stream) return 0;
       if (sys::hung_up(in.fd, err)) fail_read(err);
-      if (in.kind == source_kind::line_terminal) return 0; // the end-of-input key
+      if (edits_lines(in)) return 0; // the end-of-input key
     } else if (n != sys::again) {
       fail_read(err);
     }
@@ -89,10 +101,10 @@ bool starts_with_mark(const unsigned char *p, std::size_t n) {
   return false;
 }
 
-// A read begins: at a line-mode terminal the end-of-input key ended only the
-// read before, so this one may wait for new input.
+// A read begins: at a terminal the end-of-input key ended only the read
+// before, so this one may wait for new input.
 void begin_read(input &in) {
-  if (in.kind == source_kind::line_terminal) in.ended = false;
+  if (in.kind == source_kind::terminal) in.ended = false;
 }
 
 // A read's view of the buffer, kept in locals while it scans and handed back
@@ -132,11 +144,13 @@ struct cursor {
 } // namespace
 
 void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
-  sys::source s = sys::open_input(fd);
+  int err = 0;
+  sys::source s = sys::open_input(fd, err);
   in.fd = fd;
-  in.kind = !s.terminal ? source_kind::stream
-            : s.lines   ? source_kind::line_terminal
-                        : source_kind::raw_terminal;
+  in.kind = s == sys::source::stream     ? source_kind::stream
+            : s == sys::source::terminal ? source_kind::terminal
+                                         : source_kind::failed;
+  in.error = err;
   in.fresh = true;
   in.ended = false;
   in.pos = in.end = in.buf = buf;
@@ -146,6 +160,7 @@ void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
 void open_text(input &in, const char *text, std::size_t len) {
   in.fd = -1;
   in.kind = source_kind::text;
+  in.error = 0;
   in.fresh = false;
   in.ended = true; // the text is all there is
   in.pos = reinterpret_cast<const unsigned char *>(text);
@@ -226,9 +241,12 @@ const unsigned char *line_end(const unsigned char *p, const unsigned char *e) {
   return cr ? cr : e;
 }
 
+// A terminal that edits lines hands over one line a read: where its bytes
+// end, so does the line.
 void skip_line(input &in) {
   for (;;) {
-    if (in.pos == in.end && (in.kind == source_kind::line_terminal || !refill(in))) return;
+    if (in.pos == in.end && ((in.kind == source_kind::terminal && edits_lines(in)) || !refill(in)))
+      return;
     const unsigned char *end = line_end(in.pos, in.end);
     in.pos = end;
     if (end == in.end) continue;

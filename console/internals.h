@@ -14,11 +14,10 @@ constexpr int eof = -1;
 
 // Where the bytes come from, and so what ends an answer.
 enum class source_kind {
-  text,          // a fixed text (the tests'): all there is, at once
-  stream,        // a file or a pipe: its end of input is for good
-  line_terminal, // a line-mode terminal: one answer line per read, and an
-                 // end-of-input key that ends only the read under way
-  raw_terminal,  // a terminal without line editing: no end-of-input key
+  text,     // a fixed text (the tests'): all there is, at once
+  stream,   // a file or a pipe: its end of input is for good
+  terminal, // a terminal: what ends an answer follows its mode at the time
+  failed,   // a terminal that has failed: the first read reports it
 };
 
 // A byte source with one byte of push-back: standard input, or a fixed text.
@@ -27,9 +26,10 @@ enum class source_kind {
 struct input {
   int fd; // descriptor, or -1 for a fixed text
   source_kind kind;
+  int error;  // why a failed terminal failed
   bool fresh; // nothing has been read from fd yet
-  bool ended; // a read met the end of input: for good, or at a line-mode
-              // terminal for the read under way
+  bool ended; // a read met the end of input: for good, or at a terminal that
+              // edits lines for the read under way
   const unsigned char *pos, *end;
   unsigned char *buf;
   std::size_t cap;

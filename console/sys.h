@@ -6,14 +6,21 @@
 
 namespace console::sys {
 
-// What standard input is.
-struct source {
-  bool terminal; // its end-of-input key ends only the read under way
-  bool lines;    // a line-mode terminal: each read hands over one answer line at most
+// What standard input is. A terminal's mode may change while the program
+// runs (a shell's line editor, stty while it is stopped), so it is asked
+// again whenever it matters, by edits_lines().
+enum class source {
+  stream,   // a file or a pipe, or a descriptor that isn't open
+  terminal, // a terminal, or a console
+  failed,   // a terminal that can't be asked its mode: its reads fail too
 };
 
-// Readies fd for reading answers.
-source open_input(int fd);
+// Readies fd for reading answers; when it has failed, the reason is in err.
+source open_input(int fd, int &err);
+// Whether the terminal fd edits lines now: each read then hands over one
+// answer line at most, and its end-of-input key ends only the read under way.
+// False with the reason in err when the terminal can't be asked.
+bool edits_lines(int fd, bool &lines, int &err);
 
 // What read() and write() return when fd doesn't block and isn't ready.
 constexpr long again = -2;

@@ -9,10 +9,32 @@
 
 namespace console::sys {
 
-source open_input(int fd) {
+// ENOTTY is what POSIX gives for a descriptor that isn't a terminal; some
+// devices give EINVAL. Any other failure is the terminal's own: EIO once it
+// has hung up.
+source open_input(int fd, int &err) {
   termios t;
-  if (tcgetattr(fd, &t) != 0) return {false, false};
-  return {true, (t.c_lflag & ICANON) != 0};
+  if (tcgetattr(fd, &t) == 0) return source::terminal;
+  if (errno == ENOTTY || errno == EINVAL || errno == EBADF) return source::stream;
+  err = errno;
+  return source::failed;
+}
+
+// With EXTPROC set, another process edits the lines (a telnet server in line
+// mode): the terminal hands over bytes as they arrive, and has no
+// end-of-input key of its own.
+bool edits_lines(int fd, bool &lines, int &err) {
+  termios t;
+  if (tcgetattr(fd, &t) != 0) {
+    err = errno;
+    return false;
+  }
+#ifdef EXTPROC
+  lines = (t.c_lflag & (ICANON | EXTPROC)) == ICANON;
+#else
+  lines = (t.c_lflag & ICANON) != 0;
+#endif
+  return true;
 }
 
 namespace {

@@ -19,13 +19,23 @@
 
 namespace console::sys {
 
-source open_input(int fd) {
+source open_input(int fd, int &) {
   HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-  if (h == INVALID_HANDLE_VALUE) return {false, false}; // closed: the first read says so
+  if (h == INVALID_HANDLE_VALUE) return source::stream; // closed: the first read says so
   DWORD mode;
   bool console = GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode);
   if (fd == 0 && !console) _setmode(fd, _O_BINARY);
-  return {console, console && (mode & ENABLE_LINE_INPUT) != 0};
+  return console ? source::terminal : source::stream;
+}
+
+bool edits_lines(int fd, bool &lines, int &err) {
+  DWORD mode;
+  if (!GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode)) {
+    err = EIO;
+    return false;
+  }
+  lines = (mode & ENABLE_LINE_INPUT) != 0;
+  return true;
 }
 
 long read(int fd, void *buf, std::size_t len, int &err) {

@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -154,19 +153,12 @@ outcome run(const char *program, std::string_view input, const options &opt) {
   return r;
 }
 
-terminal::terminal(const char *program, line_mode mode, bool nohup) {
+terminal::terminal(const char *program, line_mode mode, job how) {
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
-  termios tio;
-  tcgetattr(slave, &tio);
-  if (mode == line_mode::enter_is_cr) cfmakeraw(&tio);
-  tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
-  if (mode != line_mode::canonical) {
-    tio.c_lflag &= ~tcflag_t(ICANON);
-    tio.c_cc[VMIN] = mode == line_mode::polled ? 0 : 1;
-    tio.c_cc[VTIME] = 0;
-  }
-  tio.c_oflag &= ~tcflag_t(OPOST);
-  tcsetattr(slave, TCSANOW, &tio);
+  tcgetattr(slave, &initial);
+  set_mode(mode);
+  bool nohup = how != job::foreground;
+  if (how == job::nohup_hung_up) hang_up();
   int out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
   if (nohup && (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)) std::abort();
   pid = fork();
@@ -202,6 +194,20 @@ terminal::~terminal() {
     if (fd >= 0) close(fd);
 }
 
+void terminal::set_mode(line_mode mode) {
+  termios tio = initial;
+  if (mode == line_mode::enter_is_cr) cfmakeraw(&tio);
+  tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL);
+  if (mode == line_mode::extproc) tio.c_lflag |= EXTPROC;
+  if (mode != line_mode::canonical && mode != line_mode::extproc) {
+    tio.c_lflag &= ~tcflag_t(ICANON);
+    tio.c_cc[VMIN] = mode == line_mode::polled ? 0 : 1;
+    tio.c_cc[VTIME] = 0;
+  }
+  tio.c_oflag &= ~tcflag_t(OPOST);
+  if (tcsetattr(slave, TCSANOW, &tio) != 0) std::abort();
+}
+
 void terminal::hang_up() {
   close(master);
   master = -1;
@@ -234,17 +240,76 @@ bool terminal::drain(int wait_ms) {
   return any;
 }
 
+namespace {
+
+// The number of the call that a child of the tests is asleep in, as /proc
+// shows it, once `call` has put it to sleep on the read end of a pipe (the
+// first argument given, the second or third as `arg`); empty if /proc
+// shows none.
+std::string asleep_in(void (*call)(int fd), const char *arg) {
+  int p[2];
+  if (pipe(p) != 0) std::abort();
+  pid_t child = fork();
+  if (child == 0) {
+    call(p[0]);
+    _exit(0);
+  }
+  std::string path = "/proc/" + std::to_string(child), number;
+  for (int i = 0; i < 5000 && number.empty(); ++i) {
+    std::string stat, sys;
+    std::getline(std::ifstream(path + "/stat"), stat);
+    std::getline(std::ifstream(path + "/syscall"), sys);
+    auto state = stat.rfind(") ");
+    auto space = sys.find(' ');
+    if (state != std::string::npos && stat.compare(state, 3, ") S") == 0 &&
+        space != std::string::npos && sys.find(arg, space) != std::string::npos)
+      number = sys.substr(0, space);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(p[0]);
+  close(p[1]);
+  return number;
+}
+
+void read_from(int fd) {
+  char c;
+  if (read(fd, &c, 1) < 0) _exit(1);
+}
+
+void poll_on(int fd) {
+  pollfd p = {fd, POLLIN, 0};
+  poll(&p, 1, -1);
+}
+
+// How /proc shows a program asleep in a read, and in a poll: by the calls'
+// numbers on the kernel's own architecture. That is the tests' and the
+// programs' architecture, but for an emulated root under qemu-user, where the
+// kernel sees the host's calls that the emulator makes for them; so they are
+// learnt from a child asleep in each.
+struct sleeping_calls {
+  std::string read, poll;
+};
+
+const sleeping_calls &calls() {
+  static const sleeping_calls c = {asleep_in(read_from, " 0x1 "), asleep_in(poll_on, " 0x1 ")};
+  return c;
+}
+
+} // namespace
+
+std::string cannot_watch() {
+  if (calls().read.empty() || calls().poll.empty())
+    return "/proc/PID/syscall doesn't show which call a process is asleep in";
+  return "";
+}
+
 // Asleep in a read of standard input, or waiting for it to be ready, with
-// nothing typed left unread. The kernel gives the call's number as the
-// program's architecture numbers it, which is the tests' own: the program is
-// built for the same machine.
+// nothing typed left unread.
 bool terminal::blocked_reading() {
-  static const std::string read_of_stdin = std::to_string(SYS_read) + " 0x0 ";
-#ifdef SYS_poll
-  static const std::string poll_call = std::to_string(SYS_poll) + " ";
-#else
-  static const std::string poll_call = std::to_string(SYS_ppoll) + " ";
-#endif
+  const std::string read_of_stdin = calls().read + " 0x0 ", poll_call = calls().poll + " ";
   int pending = 0;
   if (ioctl(slave, FIONREAD, &pending) != 0 || pending != 0) return false;
   std::string path = "/proc/" + std::to_string(pid);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <termios.h>
 #include <vector>
 
 namespace harness {
@@ -52,18 +53,33 @@ enum class line_mode {
   raw,         // no line editing, each key handed over as it is typed (VMIN 1)
   enter_is_cr, // as after `stty raw`: besides, no signal keys, and Enter sends a CR
   polled,      // no line editing, and a read with nothing typed returns nothing (VMIN 0, TIME 0)
+  extproc,     // canonical, but the lines are edited by another process (EXTPROC), as a
+               // telnet server in line mode does: each key is handed over as it arrives
 };
+
+// How the program is started at its terminal.
+enum class job {
+  foreground,
+  nohup,         // as under nohup: it ignores SIGHUP, and its standard output and
+                 // standard error are pipes (screen() and errors())
+  nohup_hung_up, // as under nohup, at a terminal that has already hung up
+};
+
+// Why the tests can't tell when a program at a terminal waits for input, or
+// empty if they can.
+std::string cannot_watch();
 
 class terminal {
 public:
-  // nohup: as under nohup, the program ignores SIGHUP, and its standard output
-  // and standard error are pipes (screen() and errors()).
-  explicit terminal(const char *program, line_mode mode = line_mode::canonical, bool nohup = false);
+  explicit terminal(const char *program, line_mode mode = line_mode::canonical,
+                    job how = job::foreground);
   ~terminal();
   terminal(const terminal &) = delete;
   terminal &operator=(const terminal &) = delete;
 
   void type(std::string_view keys);
+  // The terminal's mode changes, as by stty or a shell's line editor.
+  void set_mode(line_mode mode);
   // True once the program has written exactly `screen` in all and is blocked
   // reading its terminal; false if it wrote anything else or the time ran out.
   bool waits_with(const std::string &screen, int seconds = 10);
@@ -83,6 +99,7 @@ private:
   bool blocked_reading();
   pid_t pid = -1;
   int master = -1, slave = -1;
+  termios initial{};      // the mode that a new pseudo-terminal has
   int out = -1, err = -1; // under nohup
   std::string seen, errs;
 };

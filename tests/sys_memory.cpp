@@ -73,7 +73,12 @@ int run(int (*main)()) {
 
 namespace console::sys {
 
-source open_input(int) { return {false, false}; }
+source open_input(int, int &) { return source::stream; }
+
+bool edits_lines(int, bool &lines, int &) {
+  lines = false;
+  return true;
+}
 
 long read(int, void *buf, std::size_t len, int &e) {
   if (owed_read) {

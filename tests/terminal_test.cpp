@@ -1,12 +1,17 @@
 // The programs at a pseudo-terminal: a prompt is on the screen before the
 // program waits, an empty line answers nothing, the end-of-input key
 // (Ctrl+D) ends only the read under way, a terminal without line editing has
-// no such key, and a terminal that hangs up is a failed read.
+// no such key, what ends an answer follows the terminal's mode at the time,
+// and a terminal that hangs up, even before the start, is a failed read.
 #include "harness.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+namespace harness {
+void PrintTo(line_mode m, std::ostream *os) { *os << (m == line_mode::raw ? "raw" : "extproc"); }
+} // namespace harness
 
 namespace {
 
@@ -14,6 +19,15 @@ const std::string casa_prompt = "inserisci le reti della squarda in casa\n";
 const std::string ospite_prompt = "inserisci le reti della squadra ospite\n";
 const std::string conta_prompt = "inserisci un numero che deve essere compreso tra 0 e 99\n";
 const char eof_key[] = "\x04";
+
+// Every test here waits for the program to be asleep reading its terminal.
+class Watchable : public testing::Environment {
+  void SetUp() override {
+    std::string why = harness::cannot_watch();
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+};
+testing::Environment *const watchable = testing::AddGlobalTestEnvironment(new Watchable);
 
 TEST(ScorecheckAtATerminal, PromptIsShownBeforeTheWait) {
   harness::terminal t(SCORECHECK);
@@ -123,9 +137,12 @@ std::string till_days(const std::string &day1, const std::string &others) {
 }
 
 // Without line editing each key arrives on its own, however slowly it is
-// typed: the rest of the answer line is still thrown away up to its end.
-TEST(TilltallyAtARawTerminal, RestOfTheLineIsThrownAwayUpToItsEnd) {
-  harness::terminal t(TILLTALLY, harness::line_mode::raw);
+// typed: the rest of the answer line is still thrown away up to its end. So
+// it is where another process edits the lines (EXTPROC).
+class TilltallyKeyByKey : public testing::TestWithParam<harness::line_mode> {};
+
+TEST_P(TilltallyKeyByKey, RestOfTheLineIsThrownAwayUpToItsEnd) {
+  harness::terminal t(TILLTALLY, GetParam());
   std::string screen = till_prompt(1, 1);
   ASSERT_TRUE(t.waits_with(screen)) << t.screen();
   for (char key : std::string("7 8 9")) {
@@ -147,6 +164,12 @@ TEST(TilltallyAtARawTerminal, RestOfTheLineIsThrownAwayUpToItsEnd) {
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
   EXPECT_EQ(status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TilltallyKeyByKey,
+                         testing::Values(harness::line_mode::raw, harness::line_mode::extproc),
+                         [](const testing::TestParamInfo<harness::line_mode> &info) {
+                           return info.param == harness::line_mode::raw ? "raw" : "extproc";
+                         });
 
 // The report of 60 answers at a terminal: day 1's total, then 10 a day.
 std::string till_report_after(const std::string &day1, const std::string &media,
@@ -235,12 +258,92 @@ TEST(ScorecheckAtAPolledTerminal, APauseIsNoEndOfTheAnswer) {
   EXPECT_EQ(status, 0);
 }
 
+// The terminal's mode changes under the program: while it waits (in a read,
+// or for a terminal at VMIN 0 to be ready), or while it is stopped, as a shell
+// does when a job started with `&` is brought back with `fg`. The keys typed
+// next are taken as the new mode has them.
+struct mode_change_case {
+  const char *name;
+  const char *program;
+  const std::string first_prompt;
+  harness::line_mode from, to;
+  bool while_stopped;
+  const char *keys;
+  std::string next_screen; // where the program waits again
+};
+
+void PrintTo(const mode_change_case &c, std::ostream *os) { *os << c.name; }
+
+class ModeChange : public testing::TestWithParam<mode_change_case> {};
+
+TEST_P(ModeChange, TheNextAnswerFollowsTheNewMode) {
+  const mode_change_case &c = GetParam();
+  harness::terminal t(c.program, c.from);
+  ASSERT_TRUE(t.waits_with(c.first_prompt)) << t.screen();
+  if (c.while_stopped) t.stop();
+  t.set_mode(c.to);
+  if (c.while_stopped) t.resume();
+  ASSERT_TRUE(t.waits_with(c.first_prompt)) << t.screen();
+  t.type(c.keys);
+  EXPECT_TRUE(t.waits_with(c.next_screen)) << t.screen();
+}
+
+using harness::line_mode;
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ModeChange,
+    testing::Values(
+        // the end-of-input key that a canonical terminal now has ends the read
+        mode_change_case{"raw_to_canonical_while_stopped", SCORECHECK, casa_prompt, line_mode::raw,
+                         line_mode::canonical, true, eof_key, casa_prompt + ospite_prompt},
+        mode_change_case{"polled_to_canonical_while_waiting", SCORECHECK, casa_prompt,
+                         line_mode::polled, line_mode::canonical, false, eof_key,
+                         casa_prompt + ospite_prompt},
+        // a read that returns nothing at VMIN 0 is a pause: the next prompt waits
+        mode_change_case{"canonical_to_polled_while_waiting", TILLTALLY, till_prompt(1, 1),
+                         line_mode::canonical, line_mode::polled, false, "5\n",
+                         till_prompt(1, 1) + till_prompt(2, 1)},
+        mode_change_case{"canonical_to_polled_while_stopped", TILLTALLY, till_prompt(1, 1),
+                         line_mode::canonical, line_mode::polled, true, "5\n",
+                         till_prompt(1, 1) + till_prompt(2, 1)}),
+    [](const testing::TestParamInfo<mode_change_case> &info) {
+      return std::string(info.param.name);
+    });
+
 // A terminal that hangs up, with SIGHUP ignored and the output elsewhere, as
 // under nohup: whenever it comes, it is a failed read.
 const char hung_up[] = ": errore di lettura: Input/output error\n";
 
+// A terminal that has hung up before the program starts is no empty input:
+// its first read fails, after the first prompt.
+struct hung_up_case {
+  const char *program, *name;
+  std::string first_prompt;
+};
+
+void PrintTo(const hung_up_case &c, std::ostream *os) { *os << c.name; }
+
+class HungUpAtTheStart : public testing::TestWithParam<hung_up_case> {};
+
+TEST_P(HungUpAtTheStart, TheFirstReadFails) {
+  const hung_up_case &c = GetParam();
+  harness::terminal t(c.program, harness::line_mode::canonical, harness::job::nohup_hung_up);
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(c.first_prompt, status)) << t.screen();
+  EXPECT_EQ(t.errors(), std::string(c.name) + hung_up);
+  EXPECT_EQ(status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, HungUpAtTheStart,
+                         testing::Values(hung_up_case{SCORECHECK, "scorecheck", casa_prompt},
+                                         hung_up_case{TILLTALLY, "tilltally", till_prompt(1, 1)},
+                                         hung_up_case{EVENLIST, "evenlist", conta_prompt}),
+                         [](const testing::TestParamInfo<hung_up_case> &info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST(HangUp, WhileBlockedInARead) {
-  harness::terminal t(EVENLIST, harness::line_mode::canonical, true);
+  harness::terminal t(EVENLIST, harness::line_mode::canonical, harness::job::nohup);
   ASSERT_TRUE(t.waits_with(conta_prompt)) << t.screen();
   t.type("1\n");
   ASSERT_TRUE(t.waits_with(conta_prompt + "inserisci un numero\n")) << t.screen();
@@ -252,7 +355,7 @@ TEST(HangUp, WhileBlockedInARead) {
 }
 
 TEST(HangUp, WhileStopped) {
-  harness::terminal t(TILLTALLY, harness::line_mode::canonical, true);
+  harness::terminal t(TILLTALLY, harness::line_mode::canonical, harness::job::nohup);
   std::string screen = till_prompt(1, 1);
   ASSERT_TRUE(t.waits_with(screen)) << t.screen();
   t.type("5\n");
@@ -269,7 +372,7 @@ TEST(HangUp, WhileStopped) {
 
 // The answer typed while the program was stopped goes with the terminal.
 TEST(HangUp, AfterTheLastAnswerWasTyped) {
-  harness::terminal t(SCORECHECK, harness::line_mode::canonical, true);
+  harness::terminal t(SCORECHECK, harness::line_mode::canonical, harness::job::nohup);
   ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
   t.type("3\n");
   ASSERT_TRUE(t.waits_with(casa_prompt + ospite_prompt)) << t.screen();
