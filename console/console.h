@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace console {
 
@@ -69,9 +70,9 @@ extern output_buffer out;
 namespace detail {
 // The most that one part of a line takes.
 template <class T> struct room;
-template <std::size_t N> struct room<char[N]> { static constexpr std::size_t value = N - 1; };
-template <> struct room<std::int32_t> { static constexpr std::size_t value = int_max; };
-template <> struct room<float> { static constexpr std::size_t value = amount_max; };
+template <std::size_t N> struct room<char[N]> : std::integral_constant<std::size_t, N - 1> {};
+template <> struct room<std::int32_t> : std::integral_constant<std::size_t, int_max> {};
+template <> struct room<float> : std::integral_constant<std::size_t, amount_max> {};
 
 template <std::size_t N> char *emit(char *p, const char (&text)[N]) {
   std::memcpy(p, text, N - 1);

@@ -63,7 +63,9 @@ windows() { # preset, architecture
 }
 
 linux programs amd64
-for arch in arm64 armel armhf i386 mips64el ppc64el s390x; do linux "$arch" "$arch"; done
+for arch in $(sed -e 's/#.*//' -e '/^ *$/d' dist/targets | awk '{print $1}'); do
+  linux "$arch" "$arch"
+done
 windows windows x64
 windows windows32 x86
 

@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t packages < <(sed -e 's/#.*//' -e '/^ *$/d' tests/packages)
+mapfile -t targets < <(sed -e 's/#.*//' -e '/^ *$/d' dist/targets | awk '{print $1}')
+packages+=($(sed -e 's/#.*//' -e '/^ *$/d' dist/targets | awk '{print "g++-" $2}'))
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' || missing+=("$p")
@@ -29,7 +31,6 @@ if ((${#missing[@]})); then
   apt-get install -y "${missing[@]}"
 fi
 
-for preset in release sanitize fuzz windows wine windows32 wine32 \
-  arm64 armel armhf i386 mips64el ppc64el s390x; do
+for preset in release sanitize fuzz windows wine windows32 wine32 "${targets[@]}"; do
   cmake --workflow --preset "$preset"
 done

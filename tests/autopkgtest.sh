@@ -1,25 +1,27 @@
 #!/bin/sh
 # Debian's as-installed tests (debian/tests) of a built package, run by
-# autopkgtest in a throwaway root: a minimal bookworm made once by
-# mmdebstrap from this machine's own apt sources, kept in CACHE, and
-# unpacked afresh for each run. As root it is entered with chroot; another
+# autopkgtest in a throwaway root: a minimal root of SUITE (bookworm unless
+# named) made once by mmdebstrap, from this machine's own apt sources where
+# they name the suite, kept in CACHE, and unpacked afresh for each run. As root it is entered with chroot; another
 # user enters it with unshare, which needs the user's range in /etc/subuid.
-# Usage: autopkgtest.sh SOURCE-TREE DEB CACHE
+# Usage: autopkgtest.sh SOURCE-TREE DEB CACHE [SUITE]
 set -eu
 src=$(cd "$1" && pwd)
 deb=$2
 cache=$3
-tarball=$cache/bookworm-minbase.tar
+suite=${4:-bookworm}
+tarball=$cache/$suite-minbase.tar
 if [ ! -s "$tarball" ]; then
   mkdir -p "$cache"
   set --
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$f" ] && set -- "$@" "$f"
+    [ -s "$f" ] && grep -qw "$suite" "$f" && set -- "$@" "$f"
   done
   # man-db for the pages' tests; apt-utils and dpkg-dev, which autopkgtest
   # needs to hand the package to apt and to read the source tree.
-  mmdebstrap --quiet --variant=minbase --include=man-db,apt-utils,dpkg-dev bookworm "$cache/part.tar" "$@"
-  mv "$cache/part.tar" "$tarball"
+  mmdebstrap --quiet --variant=minbase --include=man-db,apt-utils,dpkg-dev "$suite" \
+    "$cache/part-$suite.tar" "$@"
+  mv "$cache/part-$suite.tar" "$tarball"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

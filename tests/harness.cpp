@@ -84,6 +84,10 @@ outcome run(const char *program, std::string_view input, const options &opt) {
       close(fd);
     }
     if (opt.close_stdout) close(1);
+    // A library preloaded into every process (libfaketime, as reprotest's
+    // time variation has it) may open a file as the program starts, which
+    // takes the lowest free descriptor: the one closed here.
+    if (opt.close_stdout || opt.in == stdin_kind::closed) unsetenv("LD_PRELOAD");
     if (opt.launcher)
       execl(opt.launcher, opt.launcher, program, static_cast<char *>(nullptr));
     else

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The Debian package, built with the README's package command in two copies
+# The Debian package, built by dpkg-buildpackage in two copies
 # of the tree at different paths, with different umasks, time zones and
 # locales, the first running the suite and the second not (nocheck): the two
 # .deb files are identical; lintian, at every level, finds nothing that isn't
@@ -34,15 +34,13 @@ deb=$work/a/console-programs-it_1.0.0_amd64.deb
 cmp "$deb" "$work/second/copy/elsewhere/console-programs-it_1.0.0_amd64.deb" ||
   { echo "the two builds differ" >&2; exit 1; }
 
-# Every tag lintian knows, down to info and experimental, on the binary
-# package and on the source: each that fits is overridden, with its reason.
+# lintian on the binary package and on the source.
 copy "$work/source"
 (cd "$work/source" && dpkg-source --build console-programs-it >/dev/null)
-tags=$(lintian --pedantic -E -I "$work/a/console-programs-it_1.0.0_amd64.changes" \
-  "$work/source/console-programs-it_1.0.0.dsc")
-[ -z "$tags" ] || { echo "lintian: $tags" >&2; exit 1; }
+"$here/lintian.sh" "$work/a/console-programs-it_1.0.0_amd64.changes" \
+  "$work/source/console-programs-it_1.0.0.dsc"
 
-"$here/autopkgtest.sh" "$src" "$deb" "$src/build/autopkgtest"
+"$here/autopkgtest.sh" "$src" "$deb" "$src/build/roots"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | grep -Eqx 'libc6 \(>= [0-9.]+\)' || { echo "Depends: $depends" >&2; exit 1; }
@@ -52,8 +50,9 @@ dpkg-deb -x "$deb" "$root"
 "$here/linkage_test.sh" dynamic "$root/usr/bin/scorecheck" "$root/usr/bin/tilltally" \
   "$root/usr/bin/evenlist"
 for p in scorecheck tilltally evenlist; do
-  # Nothing in the programs can be fortified, and bookworm's compiler has no
-  # control-flow protection to give.
+  # No call in the programs needs a fortified variant (the binary package's
+  # lintian overrides say why), and Debian 12's compiler has no control-flow
+  # protection to give.
   hardening-check --nofortify --nocfprotection "$root/usr/bin/$p"
 done
 out=$(printf '3 1\n' | "$root/usr/bin/scorecheck")

@@ -32,18 +32,14 @@ transcripts_of() { # programs folder, launcher, WINDOWS
     { cat "$work/log" >&2; exit 1; }
 }
 
+targets=$(sed -e 's/#.*//' -e '/^ *$/d' "$src/dist/targets")
 emulator() { # Debian architecture: what runs its programs here, if anything
-  case $1 in
-  amd64 | i386) ;;
-  arm64) command -v qemu-aarch64-static ;;
-  armel | armhf) command -v qemu-arm-static ;;
-  mips64el) command -v qemu-mips64el-static ;;
-  ppc64el) command -v qemu-ppc64le-static ;;
-  s390x) command -v qemu-s390x-static ;;
-  esac
+  local program
+  program=$(echo "$targets" | awk -v arch="$1" '$1 == arch {print $3}')
+  [ -z "$program" ] || [ "$program" = - ] || command -v "$program"
 }
 
-for arch in amd64 arm64 armel armhf i386 mips64el ppc64el s390x; do
+for arch in amd64 $(echo "$targets" | awk '{print $1}'); do
   mkdir "$work/$arch"
   tar -C "$work/$arch" -xzf "$dist/$name-linux-$arch.tar.gz"
   top=$work/$arch/$name-linux-$arch

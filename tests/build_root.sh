@@ -1,0 +1,65 @@
+#!/bin/sh
+# The package built as a build daemon builds it: from its source package, in
+# a root of SUITE for ARCH that holds the build's dependencies and nothing
+# the build doesn't ask for, with the suite at build time. The root is made
+# once by mmdebstrap (from this machine's apt sources where they name the
+# suite), kept in CACHE, and unpacked afresh for each build; a foreign ARCH
+# runs under qemu-user through binfmt_misc, as on a porter's machine. As root it is entered with chroot;
+# another user enters it in a user namespace. The .changes, the .dsc and the
+# .deb land in OUT, with the build's log. Where ARCH is this machine's own,
+# the root's lintian checks what it built.
+# Usage: build_root.sh SOURCE-TREE SUITE ARCH CACHE OUT [MMDEBSTRAP-OPTION...]
+set -eu
+src=$(cd "$1" && pwd)
+suite=$2
+arch=$3
+cache=$4
+out=$5
+shift 5
+tarball=$cache/$suite-$arch-buildd.tar
+# The build's dependencies, from debian/control; lintian comes along where
+# the root is the build machine's own architecture, to check what it built.
+deps=$(sed -n '/^Build-Depends:/,/^[A-Z][-A-Za-z]*:/p' "$src/debian/control" | sed \
+  -e 's/^Build-Depends://' -e '/^[A-Z][-A-Za-z]*:/d' -e 's/([^)]*)//g' -e 's/<[^>]*>//g' |
+  tr ',' '\n' | awk 'NF {print $1}' | sed 's/^debhelper-compat$/debhelper/' | paste -sd, -)
+if [ "$arch" = "$(dpkg --print-architecture)" ]; then deps=$deps,lintian; fi
+if [ ! -s "$tarball" ]; then
+  mkdir -p "$cache"
+  set -- "$@" --quiet --variant=buildd --architectures="$arch" --include="$deps"
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$f" ] && grep -qw "$suite" "$f" && set -- "$@" "$f"
+  done
+  mmdebstrap "$@" "$suite" "$cache/part-$suite-$arch.tar"
+  mv "$cache/part-$suite-$arch.tar" "$tarball"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/root" "$out"
+tar -C "$work/root" --exclude='./dev/*' -xf "$tarball"
+mkdir -p "$work/root/build/console-programs-it"
+tar -C "$src" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
+  tar -C "$work/root/build/console-programs-it" -xf -
+build='cd /build/console-programs-it && dpkg-buildpackage -us -uc'
+enter='mount -t proc proc "$0/proc" && mount --rbind /dev "$0/dev" && exec chroot "$0" sh -c "$1"'
+if [ "$(id -u)" = 0 ]; then
+  set -- unshare --mount --pid --fork
+else
+  set -- unshare --map-root-user --mount --pid --fork
+fi
+rc=0
+"$@" sh -c "$enter" "$work/root" "$build" >"$out/build.log" 2>&1 || rc=$?
+cp "$work/root/build/"*.changes "$work/root/build/"*.buildinfo "$work/root/build/"*.dsc \
+  "$work/root/build/"*.deb "$work/root/build/"*.tar.* "$out/" 2>/dev/null || true
+if [ "$rc" != 0 ]; then
+  tail -n 40 "$out/build.log" >&2
+  exit "$rc"
+fi
+grep -q '^100% tests passed' "$out/build.log" || { echo "the build ran no test" >&2; exit 1; }
+if [ "$arch" = "$(dpkg --print-architecture)" ]; then
+  # Its own lintian, as a user, on the .changes, which names the .dsc and the
+  # .deb files.
+  "$@" sh -c "$enter" "$work/root" 'cd /build &&
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
+      sh console-programs-it/tests/lintian.sh console-programs-it_*.changes'
+fi
