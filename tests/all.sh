@@ -31,6 +31,20 @@ if ((${#missing[@]})); then
   apt-get install -y "${missing[@]}"
 fi
 
+# Every workflow runs, whatever the others did; the summary says how each
+# one ended, and any failure fails the whole.
+results=()
+failed=0
 for preset in release sanitize fuzz windows wine windows32 wine32 "${targets[@]}"; do
-  cmake --workflow --preset "$preset"
+  start=$SECONDS
+  if cmake --workflow --preset "$preset"; then
+    results+=("passed  $preset ($((SECONDS - start)) s)")
+  else
+    results+=("FAILED  $preset ($((SECONDS - start)) s)")
+    failed=1
+  fi
 done
+echo
+echo "Workflows:"
+printf '  %s\n' "${results[@]}"
+exit "$failed"
