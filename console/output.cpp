@@ -1,6 +1,8 @@
 #include "internals.h"
 #include "sys.h"
 
+#include <cerrno>
+
 namespace console {
 
 namespace {
@@ -34,8 +36,35 @@ void put_error(const char *message, const char *reason) {
   write_all(2, line, n, ignored);
 }
 
+// Why a read or a write failed: the reasons that these programs meet, in the
+// dialogue's Italian; any other as the system gives it.
+struct known_reason {
+  int err;
+  const char *text;
+};
+constexpr known_reason reasons[] = {
+    {EIO, "errore di input/output"}, // a terminal that has hung up, too
+    {ENOSPC, "spazio esaurito sul dispositivo"},
+#ifdef EDQUOT
+    {EDQUOT, "quota del disco superata"},
+#endif
+    {EFBIG, "file troppo grande"},
+    {EBADF, "descrittore di file non valido"},
+    {EISDIR, "e' una directory"},
+    {EPIPE, "pipe interrotta"},
+    {EACCES, "permesso negato"},
+    {EPERM, "operazione non permessa"},
+    {ENXIO, "dispositivo inesistente"},
+};
+
+const char *reason(int err) {
+  for (const known_reason &r : reasons)
+    if (r.err == err) return r.text;
+  return sys::describe(err);
+}
+
 [[noreturn]] void fail(const char *message, int err) {
-  put_error(message, sys::describe(err));
+  put_error(message, reason(err));
   sys::exit(1);
 }
 

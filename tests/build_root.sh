@@ -25,11 +25,12 @@ deps=$(sed -n '/^Build-Depends:/,/^[A-Z][-A-Za-z]*:/p' "$src/debian/control" | s
 if [ "$arch" = "$(dpkg --print-architecture)" ]; then deps=$deps,lintian; fi
 if [ ! -s "$tarball" ]; then
   mkdir -p "$cache"
-  set -- "$@" --quiet --variant=buildd --architectures="$arch" --include="$deps"
+  set -- "$@" --quiet --variant=buildd --architectures="$arch" --include="$deps" \
+    "$suite" "$cache/part-$suite-$arch.tar"
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
     [ -s "$f" ] && grep -qw "$suite" "$f" && set -- "$@" "$f"
   done
-  mmdebstrap "$@" "$suite" "$cache/part-$suite-$arch.tar"
+  mmdebstrap "$@"
   mv "$cache/part-$suite-$arch.tar" "$tarball"
 fi
 

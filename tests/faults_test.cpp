@@ -98,7 +98,7 @@ TEST(Faults, AFailedWaitIsAFailure) {
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::output(), "");
-  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: Input/output error\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: errore di input/output\n");
 
   memory::feed("1\n", f);
   status = memory::run([] {
@@ -108,7 +108,7 @@ TEST(Faults, AFailedWaitIsAFailure) {
     return console::finish();
   });
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(memory::errors(), "prog: errore di lettura: Input/output error\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di lettura: errore di input/output\n");
 }
 
 TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
@@ -129,7 +129,7 @@ TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(a, 4);
   EXPECT_EQ(memory::output(), "prima\nseconda\n");
-  EXPECT_EQ(memory::errors(), "prog: errore di lettura: Input/output error\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di lettura: errore di input/output\n");
 }
 
 TEST(Faults, AFailedReadIsNoEndOfInput) {
@@ -146,7 +146,7 @@ TEST(Faults, AFailedReadIsNoEndOfInput) {
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::output(), "domanda\n");
-  EXPECT_EQ(memory::errors(), "prog: errore di lettura: Input/output error\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di lettura: errore di input/output\n");
 }
 
 TEST(Faults, AFailedCloseIsAFailedWrite) {
@@ -160,7 +160,7 @@ TEST(Faults, AFailedCloseIsAFailedWrite) {
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::output(), "risultato\n");
-  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: Input/output error\n");
+  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: errore di input/output\n");
 }
 
 TEST(Faults, AComplaintComesAfterThePendingOutput) {

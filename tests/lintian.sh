@@ -6,7 +6,8 @@
 # only in them; each is let through where the lintian shows it is older, by
 # naming a policy version newer than its own.
 #  - newer-standards-version: the policy version is unstable's;
-#  - recommended-field Priority: policy 4.7.3 stopped asking for it;
+#  - recommended-field Priority: policy 4.7.3 stopped asking for it in the
+#    source, and Debian 12's dpkg gives the binary package none by default;
 #  - alien-tag or unused-override for the overrides that only unstable's
 #    lintian needs (debian/source/lintian-overrides says why each is there).
 set -eu
@@ -18,6 +19,7 @@ if echo "$tags" | grep -q '^W: console-programs-it source: newer-standards-versi
   tags=$(echo "$tags" | grep -v \
     -e '^W: console-programs-it source: newer-standards-version ' \
     -e '^W: console-programs-it source: recommended-field (in section for source) Priority ' \
+    -e '^W: console-programs-it: recommended-field console-programs-it_[^ ]*\.deb Priority$' \
     -e '^E: console-programs-it source: alien-tag redundant-rules-requires-root-no-field ' \
     -e '^I: console-programs-it source: unused-override package-uses-old-debhelper-compat-version ' \
     -e '^I: console-programs-it source: unused-override redundant-rules-requires-root-no-field ' \

@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A terminal that hangs up, with SIGHUP ignored and the output elsewhere, as
 // under nohup: whenever it comes, it is a failed read.
-const char hung_up[] = ": errore di lettura: Input/output error\n";
+const char hung_up[] = ": errore di lettura: errore di input/output\n";
 
 // A terminal that has hung up before the program starts is no empty input:
 // its first read fails, after the first prompt.

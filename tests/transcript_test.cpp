@@ -297,8 +297,9 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
                 r.err.ends_with("\r\n"))
         << r.err;
   else
-    EXPECT_EQ(r.err, message + (kind == harness::stdin_kind::closed ? "Bad file descriptor\n"
-                                                                    : "Is a directory\n"));
+    EXPECT_EQ(r.err,
+              message + (kind == harness::stdin_kind::closed ? "descrittore di file non valido\n"
+                                                             : "e' una directory\n"));
   EXPECT_EQ(r.status, 1);
 }
 
@@ -379,7 +380,7 @@ TEST_P(WriteFailure, FullDiskExitsOneWithTheReason) {
   harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, written(std::string(GetParam().name) +
-                           ": errore di scrittura: No space left on device\n"));
+                           ": errore di scrittura: spazio esaurito sul dispositivo\n"));
 }
 
 TEST_P(WriteFailure, ClosedOutputExitsOneWithTheReason) {
@@ -388,8 +389,8 @@ TEST_P(WriteFailure, ClosedOutputExitsOneWithTheReason) {
   opt.launcher = launcher;
   harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            written(std::string(GetParam().name) + ": errore di scrittura: Bad file descriptor\n"));
+  EXPECT_EQ(r.err, written(std::string(GetParam().name) +
+                           ": errore di scrittura: descrittore di file non valido\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
