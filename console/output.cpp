@@ -55,6 +55,7 @@ constexpr known_reason reasons[] = {
     {EACCES, "permesso negato"},
     {EPERM, "operazione non permessa"},
     {ENXIO, "dispositivo inesistente"},
+    {EINVAL, "argomento non valido"}, // on Windows, a handle that can't be read
 };
 
 const char *reason(int err) {

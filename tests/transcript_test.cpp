@@ -292,14 +292,12 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
   ASSERT_FALSE(r.timed_out);
   std::string message = std::string(f.name) + ": errore di lettura: ";
   EXPECT_EQ(r.out, written(f.before));
-  if (crlf) // the C run time's reason, whatever the system's: wine gives EINVAL for both
-    EXPECT_TRUE(r.err.starts_with(message) && r.err.size() > message.size() + 2 &&
-                r.err.ends_with("\r\n"))
-        << r.err;
-  else
-    EXPECT_EQ(r.err,
-              message + (kind == harness::stdin_kind::closed ? "descrittore di file non valido\n"
-                                                             : "e' una directory\n"));
+  // wine hands a closed descriptor over as a handle that can't be read, as
+  // it does a directory: the C run time's EINVAL for both.
+  const char *reason = crlf                                  ? "argomento non valido"
+                       : kind == harness::stdin_kind::closed ? "descrittore di file non valido"
+                                                             : "e' una directory";
+  EXPECT_EQ(r.err, message + reason + (crlf ? "\r\n" : "\n"));
   EXPECT_EQ(r.status, 1);
 }
 
