@@ -47,6 +47,10 @@ echo "$depends" | grep -Eqx 'libc6 \(>= [0-9.]+\)' || { echo "Depends: $depends"
 
 root=$work/unpacked
 dpkg-deb -x "$deb" "$root"
+# Both READMEs, where Debian users look first (compressed, as they are long).
+for f in README.md README.it.md; do
+  [ -s "$root/usr/share/doc/console-programs-it/$f.gz" ] || { echo "the package lacks $f" >&2; exit 1; }
+done
 "$here/linkage_test.sh" dynamic "$root/usr/bin/scorecheck" "$root/usr/bin/tilltally" \
   "$root/usr/bin/evenlist"
 for p in scorecheck tilltally evenlist; do
