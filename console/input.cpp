@@ -62,14 +62,38 @@ long read_some(const input &in, unsigned char *buf, std::size_t len) {
   }
 }
 
-// Some editors start a text file with this byte-order mark.
-const unsigned char mark[] = {0xef, 0xbb, 0xbf};
+// The byte-order marks that may start the input: some editors start a UTF-8
+// text with the first; Windows' Notepad ("Unicode") and PowerShell 5.1 start
+// UTF-16 with the others.
+struct byte_order_mark {
+  unsigned char bytes[3];
+  std::size_t len;
+  text_encoding encoding;
+};
+constexpr byte_order_mark marks[] = {
+    {{0xef, 0xbb, 0xbf}, 3, text_encoding::bytes},
+    {{0xff, 0xfe}, 2, text_encoding::utf16le},
+    {{0xfe, 0xff}, 2, text_encoding::utf16be},
+};
+
+// The mark that p[0..n) begins with, or nullptr; `partly` tells whether
+// p[0..n) may still become one.
+const byte_order_mark *mark_at(const unsigned char *p, std::size_t n, bool &partly) {
+  partly = false;
+  for (const byte_order_mark &m : marks) {
+    if (n >= m.len && std::memcmp(p, m.bytes, m.len) == 0) return &m;
+    if (n < m.len && std::memcmp(p, m.bytes, n) == 0) partly = true;
+  }
+  return nullptr;
+}
 
 // The first bytes of the input, read into the buffer: it reads on while
-// they may be the start of a byte-order mark. How many there are.
+// they may be the start of a byte-order mark. How many there are; 0 at the
+// end of input.
 std::size_t read_start(input &in) {
   auto n = std::size_t(read_some(in, in.buf, in.cap - 1));
-  while (n > 0 && n < sizeof mark && std::memcmp(in.buf, mark, n) == 0) {
+  bool partly = false;
+  while (n > 0 && !mark_at(in.buf, n, partly) && partly) {
     long more = read_some(in, in.buf + n, in.cap - 1 - n);
     if (more == 0) break; // a part of a mark is ordinary bytes
     n += std::size_t(more);
@@ -77,8 +101,53 @@ std::size_t read_start(input &in) {
   return n;
 }
 
-bool starts_with_mark(const unsigned char *p, std::size_t n) {
-  return n >= sizeof mark && std::memcmp(p, mark, sizeof mark) == 0;
+// What stands for a UTF-16 code unit beyond ASCII: a byte that no number
+// holds, and no white space.
+constexpr unsigned char beyond_ascii = 0x80;
+
+// UTF-16 code units in p[0..n), narrowed in place to one byte each: the
+// character itself in the ASCII range, beyond_ascii for any other. A unit's
+// first byte without its second waits in in.half for the next read. How many
+// bytes there are now.
+std::size_t narrow(input &in, unsigned char *p, std::size_t n) {
+  bool le = in.encoding == text_encoding::utf16le;
+  std::size_t out = 0, i = 0;
+  for (; i + 1 < n; i += 2) {
+    unsigned unit = le ? unsigned(p[i] | p[i + 1] << 8) : unsigned(p[i] << 8 | p[i + 1]);
+    p[out++] = unit < 0x80 ? static_cast<unsigned char>(unit) : beyond_ascii;
+  }
+  in.half = i < n ? p[i] : -1;
+  return out;
+}
+
+// Reads the input's next bytes into the buffer, and how many there are into
+// n; false at the end of input. At the start a mark is taken off, and UTF-16
+// narrowed: n may then be 0 (a mark alone, half a code unit).
+bool read_next(input &in, std::size_t &n) {
+  if (in.fresh) {
+    in.fresh = false;
+    n = read_start(in);
+    bool partly;
+    const byte_order_mark *m = n > 0 ? mark_at(in.buf, n, partly) : nullptr;
+    if (m) {
+      in.encoding = m->encoding;
+      n -= m->len;
+      std::memmove(in.buf, in.buf + m->len, n);
+      if (in.encoding != text_encoding::bytes) n = narrow(in, in.buf, n);
+      return true;
+    }
+    return n > 0;
+  }
+  if (in.encoding == text_encoding::bytes) {
+    n = std::size_t(read_some(in, in.buf, in.cap - 1));
+    return n > 0;
+  }
+  std::size_t kept = 0;
+  if (in.half >= 0) in.buf[kept++] = static_cast<unsigned char>(in.half);
+  n = std::size_t(read_some(in, in.buf + kept, in.cap - 1 - kept));
+  if (n == 0) return false; // half a code unit is no character
+  n = narrow(in, in.buf, kept + n);
+  return true;
 }
 
 // Fills the buffer; false at the end of input. The byte after the data is a
@@ -86,17 +155,16 @@ bool starts_with_mark(const unsigned char *p, std::size_t n) {
 [[gnu::noinline]] bool refill(input &in) {
   while (!in.ended) {
     flush(); // the prompt must be out before the wait
-    std::size_t n = in.fresh ? read_start(in) : std::size_t(read_some(in, in.buf, in.cap - 1));
-    if (n == 0) {
+    std::size_t n = 0;
+    if (!read_next(in, n)) {
       in.ended = true;
       break;
     }
-    std::size_t first = in.fresh && starts_with_mark(in.buf, n) ? sizeof mark : 0;
-    in.fresh = false;
+    if (n == 0) continue; // nothing to read yet: where the reader stands stays as it is
     in.buf[n] = 0;
-    in.pos = in.buf + first;
+    in.pos = in.buf;
     in.end = in.buf + n;
-    if (in.pos != in.end) return true; // else it was the mark alone
+    return true;
   }
   return false;
 }
@@ -151,6 +219,8 @@ void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
             : s == sys::source::terminal ? source_kind::terminal
                                          : source_kind::failed;
   in.error = err;
+  in.encoding = text_encoding::bytes;
+  in.half = -1;
   in.fresh = true;
   in.ended = false;
   in.pos = in.end = in.buf = buf;
@@ -161,6 +231,8 @@ void open_text(input &in, const char *text, std::size_t len) {
   in.fd = -1;
   in.kind = source_kind::text;
   in.error = 0;
+  in.encoding = text_encoding::bytes;
+  in.half = -1;
   in.fresh = false;
   in.ended = true; // the text is all there is
   in.pos = reinterpret_cast<const unsigned char *>(text);

@@ -20,13 +20,19 @@ enum class source_kind {
   failed,   // a terminal that has failed: the first read reports it
 };
 
+// How standard input's bytes are read: as they are, or as UTF-16 after its
+// byte-order mark, each code unit narrowed to one byte.
+enum class text_encoding : unsigned char { bytes, utf16le, utf16be };
+
 // A byte source with one byte of push-back: standard input, or a fixed text.
 // A byte-order mark at the very start of standard input is skipped, as white
-// space is.
+// space is; UTF-16's makes the rest be read as UTF-16.
 struct input {
   int fd; // descriptor, or -1 for a fixed text
   source_kind kind;
-  int error;  // why a failed terminal failed
+  int error; // why a failed terminal failed
+  text_encoding encoding;
+  int half;   // a UTF-16 code unit's first byte, read without its second; or -1
   bool fresh; // nothing has been read from fd yet
   bool ended; // a read met the end of input: for good, or at a terminal that
               // edits lines for the read under way

@@ -15,8 +15,8 @@
 #undef main
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::string_view text;
-  if (!memory::feed_fuzz(data, size, text)) return 0;
+  std::string_view input;
+  if (!memory::feed_fuzz(data, size, input)) return 0;
   int status = memory::run(evenlist_main);
 
   // The model, from the dialogue's rules: the answers are the integers of
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // prompt alone; then come that many numbers, and the even ones, each equal
   // to twice its half truncated toward zero, are listed in order.
   std::vector<std::int32_t> answers;
-  std::size_t pos = ref::first_answer(text);
+  const std::string text = ref::answers(input);
+  std::size_t pos = 0;
   for (std::int32_t v; ref::read_int(text, pos, v);) answers.push_back(v);
   const std::string conta = "inserisci un numero che deve essere compreso tra 0 e 99\n";
   std::string out, err;

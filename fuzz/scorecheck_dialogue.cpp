@@ -14,14 +14,15 @@
 #undef main
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::string_view text;
-  if (!memory::feed_fuzz(data, size, text)) return 0;
+  std::string_view input;
+  if (!memory::feed_fuzz(data, size, input)) return 0;
   int status = memory::run(scorecheck_main);
 
   std::string out = "inserisci le reti della squarda in casa\n"
                     "inserisci le reti della squadra ospite\n";
   std::string err;
-  std::size_t pos = ref::first_answer(text);
+  const std::string text = ref::answers(input);
+  std::size_t pos = 0;
   std::int32_t a = 0, b = 0;
   bool got_a = ref::read_int(text, pos, a);
   bool got_b = ref::read_int(text, pos, b);

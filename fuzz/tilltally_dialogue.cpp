@@ -16,15 +16,16 @@
 #undef main
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::string_view text;
-  if (!memory::feed_fuzz(data, size, text)) return 0;
+  std::string_view input;
+  if (!memory::feed_fuzz(data, size, input)) return 0;
   std::memset(incassi, 0, sizeof incassi); // static storage starts at zero in every run
   std::memset(incassi_giornalieri, 0, sizeof incassi_giornalieri);
   int status = memory::run(tilltally_main);
 
   std::string out;
   float amounts[60] = {};
-  std::size_t pos = ref::first_answer(text);
+  const std::string text = ref::answers(input);
+  std::size_t pos = 0;
   for (int i = 0; i < 60; ++i) {
     out += "Inserisci l'incasso del reparto " + std::to_string(i % 10 + 1) + " del " +
            std::to_string(i / 10 + 1) + " giorno\n\n";

@@ -187,6 +187,14 @@ struct mark_case {
 
 void PrintTo(const mark_case &c, std::ostream *os) { *os << testing::PrintToString(c.input); }
 
+// An ASCII text as UTF-16 after the mark, whose order it follows.
+std::string utf16(const char *mark, std::string_view text) {
+  bool le = mark[0] == '\xff';
+  std::string r(mark, 2);
+  for (char c : text) r += le ? std::string{c, '\0'} : std::string{'\0', c};
+  return r;
+}
+
 class ByteOrderMark : public testing::TestWithParam<std::tuple<mark_case, std::size_t>> {};
 
 TEST_P(ByteOrderMark, IsSkippedOnlyAtTheVeryStart) {
@@ -215,26 +223,77 @@ TEST(Faults, AMarkSplitOverReadsThenAReadThatFillsTheBuffer) {
   EXPECT_EQ(memory::reads(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, ByteOrderMark,
-                         testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
-                                                                    "7",
-                                                                    true, 7},
-                                                          mark_case{"\xef\xbb\xbf", false, 0},
-                                                          mark_case{"\xef\xbb\xbf\xef\xbb\xbf"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{"\xef\xbb"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{"\xef", false, 0},
-                                                          mark_case{"\xef\xbb\xbe"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{" \xef\xbb\xbf"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{"7", true, 7}),
-                                          testing::Values(std::size_t(1), std::size_t(2),
-                                                          std::size_t(4096))));
+// Reads that bring half a UTF-16 code unit, or a mark alone, hand over no
+// character: the line thrown away and the reads after it meet the end of the
+// input where it is.
+TEST(Faults, ReadsThatBringNoCharacterMoveNothing) {
+  for (std::size_t chunk : {std::size_t(1), std::size_t(3)}) {
+    memory::faults f;
+    f.chunk = chunk;
+    const std::string input = utf16("\xfe\xff", "5 euro\n") + "3";
+    memory::feed(input, f);
+    console::start("prog");
+    float v = 0;
+    EXPECT_TRUE(console::read_amount(v));
+    EXPECT_EQ(v, 5.0f);
+    console::skip_line();
+    EXPECT_FALSE(console::read_amount(v));
+    console::skip_line();
+    std::int32_t i = 7;
+    EXPECT_FALSE(console::read_int(i));
+    EXPECT_EQ(i, 7);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, ByteOrderMark,
+    testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
+                                               "7",
+                                               true, 7},
+                                     mark_case{"\xef\xbb\xbf", false, 0},
+                                     mark_case{"\xef\xbb\xbf\xef\xbb\xbf"
+                                               "7",
+                                               false, 0},
+                                     mark_case{"\xef\xbb"
+                                               "7",
+                                               false, 0},
+                                     mark_case{"\xef", false, 0},
+                                     mark_case{"\xef\xbb\xbe"
+                                               "7",
+                                               false, 0},
+                                     mark_case{" \xef\xbb\xbf"
+                                               "7",
+                                               false, 0},
+                                     mark_case{"7", true, 7},
+                                     // UTF-16, either byte order
+                                     mark_case{utf16("\xff\xfe", "12"), true, 12},
+                                     mark_case{utf16("\xfe\xff", "12"), true, 12},
+                                     mark_case{utf16("\xff\xfe", " \r\n-3"), true, -3},
+                                     // a unit beyond ASCII stops a number
+                                     mark_case{std::string("\xff\xfe"
+                                                           "1\0\xe9\0"
+                                                           "2\0",
+                                                           8),
+                                               true, 1},
+                                     mark_case{std::string("\xff\xfe"
+                                                           "\xe9\0"
+                                                           "2\0",
+                                                           6),
+                                               false, 0},
+                                     mark_case{std::string("\xfe\xff"
+                                                           "\x01\x31",
+                                                           4),
+                                               false, 0},
+                                     // half a unit at the end is no character
+                                     mark_case{std::string("\xff\xfe"
+                                                           "7",
+                                                           3),
+                                               false, 0},
+                                     // not a mark: ordinary bytes
+                                     mark_case{"\xff"
+                                               "7",
+                                               false, 0},
+                                     mark_case{"\xfe", false, 0}),
+                     testing::Values(std::size_t(1), std::size_t(2), std::size_t(4096))));
 
 } // namespace

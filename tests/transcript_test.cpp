@@ -59,6 +59,15 @@ std::string times(int n, const std::string &s) {
   return r;
 }
 
+// An ASCII text as Notepad's "Unicode" or PowerShell 5.1 saves it: UTF-16,
+// little-endian, after its byte-order mark; or big-endian.
+std::string utf16(std::string_view text, bool little_endian = true) {
+  std::string r = little_endian ? "\xff\xfe" : "\xfe\xff";
+  for (char c : text) r += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+  return r;
+}
+std::string utf16be(std::string_view text) { return utf16(text, false); }
+
 struct transcript {
   const char *name;
   const char *program;
@@ -116,6 +125,12 @@ const transcript scorecheck_cases[] = {
                                         "1\n"),
     no_verdict("part_of_a_byte_order_mark", "\xef\xbb"
                                             "3\n1\n"),
+    score("utf16le_answer_file", utf16("3\r\n1\r\n"), casa),
+    score("utf16be_answer_file", utf16be("0\r\n2\r\n"), ospite),
+    // a character beyond ASCII stops a number, as in any other text
+    no_verdict("utf16_beyond_ascii", utf16("3\r\n") + std::string("\xe9\0"
+                                                                  "1\0",
+                                                                  4)),
 };
 
 // tilltally
@@ -173,6 +188,10 @@ const transcript tilltally_cases[] = {
     till_day1("cr_ends_the_thrown_away_rest", "7 8\r\r5\r\n\n\r6 9\r", "18.000000", "3.000000"),
     till_every_day("byte_order_mark_first", "\xef\xbb\xbf" + times(60, "1\n"), "10.000000",
                    "10.000000", "60.000000"),
+    till_every_day("utf16le_answer_file", utf16(times(60, "1\r\n")), "10.000000", "10.000000",
+                   "60.000000"),
+    till_every_day("utf16be_answer_file", utf16be(times(60, "9.99\n")), "99.899986", "99.899986",
+                   "599.399902"),
     till_day1("day_one_only", times(10, "10\n") + times(50, "0\n"), "100.000000", "16.666666"),
     till_day1("day_one_then_input_ends", times(10, "10\n"), "100.000000", "16.666666"),
     till_day1("one_128th", "0.0078125\n", "0.007813", "0.001302"),
@@ -240,6 +259,9 @@ const transcript evenlist_cases[] = {
          "\xef\xbb\xbf"
          "2\n2\n4\n",
          conta + times(2, chiedi) + "2  e' pari 4  e' pari "),
+    even("utf16le_answer_file", utf16("3 2 4 6\r\n"), conta + times(3, chiedi) + evens_to(6)),
+    even("utf16be_answer_file", utf16be("2\r\n-8\r\n7\r\n"),
+         conta + times(2, chiedi) + "-8  e' pari "),
 };
 
 class Transcript : public testing::TestWithParam<std::tuple<transcript, harness::stdin_kind>> {};
