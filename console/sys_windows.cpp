@@ -112,9 +112,17 @@ long write(int fd, const void *buf, std::size_t len, int &err) {
   int done = _write(fd, buf, n);
   if (done > 0) return done;
   if (done < 0 && errno == EAGAIN) return again;
-  // Nothing written: a no-wait pipe that is full, or a failure.
+  // Nothing written: a no-wait pipe that is full, or a failure. A pipe that
+  // nobody reads fails with ERROR_NO_DATA ("the pipe is being closed"),
+  // ERROR_BROKEN_PIPE or, under wine, ERROR_PIPE_NOT_CONNECTED, which the C
+  // run time need not call EPIPE.
   if (no_wait_pipe(handle_of(fd))) return again;
-  err = done < 0 ? errno : ENOSPC;
+  unsigned long why = _doserrno;
+  if (done < 0 &&
+      (why == ERROR_NO_DATA || why == ERROR_BROKEN_PIPE || why == ERROR_PIPE_NOT_CONNECTED))
+    err = EPIPE;
+  else
+    err = done < 0 ? errno : ENOSPC;
   return -1;
 }
 

@@ -66,8 +66,13 @@ outcome run(const char *program, std::string_view input, const options &opt) {
   else if (opt.in == stdin_kind::pipe && pipe(in) != 0)
     std::abort();
   if (pipe(out) != 0 || pipe(err) != 0) std::abort();
+  if (opt.reader_gone) {
+    close(out[0]);
+    out[0] = -1;
+  }
   pid_t pid = fork();
   if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL); // the tests ignore it; the program meets it as users do
     if (in[0] >= 0)
       dup2(in[0], 0);
     else
@@ -99,7 +104,7 @@ outcome run(const char *program, std::string_view input, const options &opt) {
   close(err[1]);
   int to = in[1];
   if (to >= 0) fcntl(to, F_SETFL, O_NONBLOCK);
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  if (out[0] >= 0) fcntl(out[0], F_SETFL, O_NONBLOCK);
   fcntl(err[0], F_SETFL, O_NONBLOCK);
 
   outcome r;
@@ -108,7 +113,7 @@ outcome run(const char *program, std::string_view input, const options &opt) {
     close(to);
     to = -1;
   }
-  bool out_open = true, err_open = true;
+  bool out_open = out[0] >= 0, err_open = true;
   auto now = clock::now();
   auto deadline = now + std::chrono::seconds(opt.seconds);
   auto stall = std::chrono::milliseconds(opt.stall_ms);
@@ -148,7 +153,7 @@ outcome run(const char *program, std::string_view input, const options &opt) {
     }
   }
   if (to >= 0) close(to);
-  close(out[0]);
+  if (out[0] >= 0) close(out[0]);
   close(err[0]);
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {

@@ -36,6 +36,8 @@ struct options {
   bool hold_input = false;
   const char *stdout_path = nullptr; // a file to write to instead of a pipe
   bool close_stdout = false;
+  // Nobody reads the output: no process holds its pipe's reading end.
+  bool reader_gone = false;
   const char *launcher = nullptr; // runs the program, as `launcher program`
   // A partner that answers one prompt at a time (the input is then unused) and
   // never hangs up the answers' pipe.

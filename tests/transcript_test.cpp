@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -411,6 +412,23 @@ TEST_P(WriteFailure, ClosedOutputExitsOneWithTheReason) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, written(std::string(GetParam().name) +
                            ": errore di scrittura: descrittore di file non valido\n"));
+}
+
+// A closed pipe ends a program the usual way: by SIGPIPE, with nothing on
+// standard error. Windows has no such signal: the write fails there.
+TEST_P(WriteFailure, ClosedPipeEndsTheProgram) {
+  harness::options opt;
+  opt.reader_gone = true;
+  opt.launcher = launcher;
+  harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
+  if (crlf) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              written(std::string(GetParam().name) + ": errore di scrittura: pipe interrotta\n"));
+  } else {
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
