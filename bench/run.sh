@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 cmake --workflow --preset programs >/dev/null
 bin=build/programs
 cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/plain -j 8 >/dev/null
+cmake --build build/plain -j "$(nproc)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -29,7 +29,7 @@ src=$work/$name-$version
 
 build() { # preset: the programs alone, in $work/build-PRESET
   (cd "$src" && cmake --preset "$1" -B "$work/build-$1" -DBUILD_TESTING=OFF >/dev/null &&
-    cmake --build "$work/build-$1" -j 8 >/dev/null)
+    cmake --build "$work/build-$1" -j "$(nproc)" >/dev/null)
 }
 
 # Fixed modes: programs and folders 755, other files 644.

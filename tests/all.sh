@@ -31,6 +31,10 @@ if ((${#missing[@]})); then
   apt-get install -y "${missing[@]}"
 fi
 
+# As many builds and tests at once as the machine has processors.
+CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) CTEST_PARALLEL_LEVEL=$(nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
+
 # Every workflow runs, whatever the others did; the summary says how each
 # one ended, and any failure fails the whole.
 results=()

@@ -35,23 +35,33 @@ if [ ! -s "$tarball" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/root" "$out"
-tar -C "$work/root" --exclude='./dev/*' -xf "$tarball"
-mkdir -p "$work/root/build/console-programs-it"
-tar -C "$src" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
-  tar -C "$work/root/build/console-programs-it" -xf -
-build='cd /build/console-programs-it && dpkg-buildpackage -us -uc'
-enter='mount -t proc proc "$0/proc" && mount --rbind /dev "$0/dev" && exec chroot "$0" sh -c "$1"'
+root=$work/root
+mkdir -p "$root" "$out"
+tar -C "$root" --exclude='./dev/*' -xf "$tarball"
+"$(dirname "$0")/copy_tree.sh" "$src" "$root/build/console-programs-it"
+# The root's /proc and /dev, for the suite's terminals and devices. As root
+# they are mounted here, a slave of the machine's /dev so that unmounting them
+# stays here, and unmounted before anything is removed (a chroot of its own,
+# as on a porter's machine, may not give unshare a root to make private);
+# another user mounts them in a user namespace, where they go with it.
 if [ "$(id -u)" = 0 ]; then
-  set -- unshare --mount --pid --fork
+  trap 'umount -R "$root/dev" "$root/proc" 2>/dev/null; rm -rf --one-file-system "$work"' EXIT
+  mount -t proc proc "$root/proc"
+  mount --rbind /dev "$root/dev"
+  mount --make-rslave "$root/dev"
+  in_root() { chroot "$root" sh -c "$1"; }
 else
-  set -- unshare --map-root-user --mount --pid --fork
+  trap 'rm -rf --one-file-system "$work"' EXIT
+  in_root() {
+    unshare --map-root-user --mount --pid --fork sh -c \
+      'mount -t proc proc "$0/proc" && mount --rbind /dev "$0/dev" && exec chroot "$0" sh -c "$1"' \
+      "$root" "$1"
+  }
 fi
 rc=0
-"$@" sh -c "$enter" "$work/root" "$build" >"$out/build.log" 2>&1 || rc=$?
-cp "$work/root/build/"*.changes "$work/root/build/"*.buildinfo "$work/root/build/"*.dsc \
-  "$work/root/build/"*.deb "$work/root/build/"*.tar.* "$out/" 2>/dev/null || true
+in_root 'cd /build/console-programs-it && dpkg-buildpackage -us -uc' >"$out/build.log" 2>&1 || rc=$?
+cp "$root/build/"*.changes "$root/build/"*.buildinfo "$root/build/"*.dsc "$root/build/"*.deb \
+  "$root/build/"*.tar.* "$out/" 2>/dev/null || true
 if [ "$rc" != 0 ]; then
   tail -n 40 "$out/build.log" >&2
   exit "$rc"
@@ -60,7 +70,7 @@ grep -q '^100% tests passed' "$out/build.log" || { echo "the build ran no test" 
 if [ "$arch" = "$(dpkg --print-architecture)" ]; then
   # Its own lintian, as a user, on the .changes, which names the .dsc and the
   # .deb files.
-  "$@" sh -c "$enter" "$work/root" 'cd /build &&
+  in_root 'cd /build &&
     setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
       sh console-programs-it/tests/lintian.sh console-programs-it_*.changes'
 fi

@@ -13,9 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 copy() { # folder
-  mkdir -p "$1/console-programs-it"
-  tar -C "$src" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
-    tar -C "$1/console-programs-it" -xf -
+  "$here/copy_tree.sh" "$src" "$1/console-programs-it"
 }
 build() { # folder, umask, TZ, LC_ALL, DEB_BUILD_OPTIONS
   copy "$1"
