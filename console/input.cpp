@@ -105,38 +105,40 @@ std::size_t read_start(input &in) {
 // holds, and no white space.
 constexpr unsigned char beyond_ascii = 0x80;
 
-// UTF-16 code units in p[0..n), narrowed in place to one byte each: the
-// character itself in the ASCII range, beyond_ascii for any other. A unit's
-// first byte without its second waits in in.half for the next read. How many
-// bytes there are now.
-std::size_t narrow(input &in, unsigned char *p, std::size_t n) {
+// UTF-16 code units in src[0..n), narrowed to one byte each into the
+// buffer's start, which src may overlap from its start on: the character
+// itself in the ASCII range, beyond_ascii for any other. A unit's first byte
+// without its second waits in in.half for the next read. How many bytes
+// there are now.
+std::size_t narrow(input &in, const unsigned char *src, std::size_t n) {
   bool le = in.encoding == text_encoding::utf16le;
   std::size_t out = 0, i = 0;
   for (; i + 1 < n; i += 2) {
-    unsigned unit = le ? unsigned(p[i] | p[i + 1] << 8) : unsigned(p[i] << 8 | p[i + 1]);
-    p[out++] = unit < 0x80 ? static_cast<unsigned char>(unit) : beyond_ascii;
+    unsigned unit = le ? unsigned(src[i] | src[i + 1] << 8) : unsigned(src[i] << 8 | src[i + 1]);
+    in.buf[out++] = unit < 0x80 ? static_cast<unsigned char>(unit) : beyond_ascii;
   }
-  in.half = i < n ? p[i] : -1;
+  in.half = i < n ? src[i] : -1;
   return out;
 }
 
-// Reads the input's next bytes into the buffer, and how many there are into
-// n; false at the end of input. At the start a mark is taken off, and UTF-16
-// narrowed: n may then be 0 (a mark alone, half a code unit).
-bool read_next(input &in, std::size_t &n) {
+// Reads the input's next bytes into the buffer, where they are
+// buf[first..n); false at the end of input. At the start a mark is taken
+// off, and UTF-16 narrowed: there may then be none (a mark alone, half a
+// code unit).
+bool read_next(input &in, std::size_t &first, std::size_t &n) {
+  first = 0;
   if (in.fresh) {
     in.fresh = false;
     n = read_start(in);
     bool partly;
     const byte_order_mark *m = n > 0 ? mark_at(in.buf, n, partly) : nullptr;
-    if (m) {
-      in.encoding = m->encoding;
-      n -= m->len;
-      std::memmove(in.buf, in.buf + m->len, n);
-      if (in.encoding != text_encoding::bytes) n = narrow(in, in.buf, n);
-      return true;
-    }
-    return n > 0;
+    if (!m) return n > 0;
+    in.encoding = m->encoding;
+    if (in.encoding == text_encoding::bytes)
+      first = m->len;
+    else
+      n = narrow(in, in.buf + m->len, n - m->len);
+    return true;
   }
   if (in.encoding == text_encoding::bytes) {
     n = std::size_t(read_some(in, in.buf, in.cap - 1));
@@ -155,14 +157,14 @@ bool read_next(input &in, std::size_t &n) {
 [[gnu::noinline]] bool refill(input &in) {
   while (!in.ended) {
     flush(); // the prompt must be out before the wait
-    std::size_t n = 0;
-    if (!read_next(in, n)) {
+    std::size_t first = 0, n = 0;
+    if (!read_next(in, first, n)) {
       in.ended = true;
       break;
     }
-    if (n == 0) continue; // nothing to read yet: where the reader stands stays as it is
+    if (first == n) continue; // nothing to read yet: where the reader stands stays as it is
     in.buf[n] = 0;
-    in.pos = in.buf;
+    in.pos = in.buf + first;
     in.end = in.buf + n;
     return true;
   }
