@@ -96,7 +96,22 @@ void fail_read(int err) {
   fail("errore di lettura: ", err);
 }
 
+namespace {
+
+// Started by a double click, the program's window would close with the
+// result on it: it stays until Enter is pressed.
+void hold_the_window() {
+  static const char line[] = "\npremi Invio per chiudere la finestra";
+  flush();
+  int err;
+  if (!write_all(1, line, sizeof line - 1, err)) fail("errore di scrittura: ", err);
+  sys::await_enter();
+}
+
+} // namespace
+
 int finish() {
+  if (sys::alone_in_a_window()) hold_the_window();
   flush();
   int err;
   if (!sys::close(1, err)) fail("errore di scrittura: ", err);

@@ -36,6 +36,13 @@ bool hung_up(int fd, int &err);
 // Waits until fd is ready to be read (or written); false on a failure.
 bool wait(int fd, bool for_writing, int &err);
 bool close(int fd, int &err);
+// Whether standard input and standard output are a console window that no
+// other process shares, as when the program was started by a double click:
+// the window then closes as the program ends.
+bool alone_in_a_window();
+// Throws away what was typed and not read, then waits until Enter is
+// pressed, or the input ends or fails.
+void await_enter();
 const char *describe(int err);
 [[noreturn]] void exit(int status);
 

@@ -95,6 +95,10 @@ bool close(int fd, int &err) {
   return false;
 }
 
+// A terminal's window outlives the program.
+bool alone_in_a_window() { return false; }
+void await_enter() {}
+
 const char *describe(int err) { return std::strerror(err); }
 
 void exit(int status) { std::exit(status); }

@@ -126,6 +126,24 @@ long write(int fd, const void *buf, std::size_t len, int &err) {
   return -1;
 }
 
+// GetConsoleProcessList lists the processes attached to the console: the
+// program alone, when Explorer started it in a console of its own.
+bool alone_in_a_window() {
+  DWORD mode, list[2];
+  return console_mode(handle_of(0), mode) && console_mode(handle_of(1), mode) &&
+         GetConsoleProcessList(list, 2) == 1;
+}
+
+void await_enter() {
+  HANDLE h = handle_of(0);
+  FlushConsoleInputBuffer(h);
+  char buf[256];
+  DWORD got;
+  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0)
+    for (DWORD i = 0; i < got; ++i)
+      if (buf[i] == '\r' || buf[i] == '\n') return;
+}
+
 // A pipe in no-wait mode has no handle to wait on: look again shortly.
 bool wait(int, bool, int &) {
   Sleep(1);

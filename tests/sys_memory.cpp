@@ -125,6 +125,9 @@ bool close(int fd, int &e) {
   return false;
 }
 
+bool alone_in_a_window() { return false; }
+void await_enter() {}
+
 const char *describe(int e) { return std::strerror(e); }
 
 void exit(int status) { throw exited{status}; }
