@@ -394,40 +394,37 @@ void PrintTo(const write_failure &w, std::ostream *os) { *os << w.name; }
 
 class WriteFailure : public testing::TestWithParam<write_failure> {};
 
-TEST_P(WriteFailure, FullDiskExitsOneWithTheReason) {
-  harness::options opt;
-  opt.stdout_path = "/dev/full";
-  opt.launcher = launcher;
-  harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, written(std::string(GetParam().name) +
-                           ": errore di scrittura: spazio esaurito sul dispositivo\n"));
-}
+// Each way the output can fail, and how the program then ends: its status,
+// and the reason on standard error (none for a signal).
+struct output_fault {
+  const char *what;
+  void (*set)(harness::options &);
+  int status;
+  const char *reason;
+};
 
-TEST_P(WriteFailure, ClosedOutputExitsOneWithTheReason) {
-  harness::options opt;
-  opt.close_stdout = true;
-  opt.launcher = launcher;
-  harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, written(std::string(GetParam().name) +
-                           ": errore di scrittura: descrittore di file non valido\n"));
-}
+const output_fault output_faults[] = {
+    {"a full disk", [](harness::options &o) { o.stdout_path = "/dev/full"; }, 1,
+     "spazio esaurito sul dispositivo"},
+    {"a closed descriptor", [](harness::options &o) { o.close_stdout = true; }, 1,
+     "descrittore di file non valido"},
+    // A closed pipe ends a program the usual way, by SIGPIPE. Windows has no
+    // such signal: the write fails there.
+    {"a pipe that nobody reads", [](harness::options &o) { o.reader_gone = true; },
+     crlf ? 1 : 128 + SIGPIPE, crlf ? "pipe interrotta" : nullptr},
+};
 
-// A closed pipe ends a program the usual way: by SIGPIPE, with nothing on
-// standard error. Windows has no such signal: the write fails there.
-TEST_P(WriteFailure, ClosedPipeEndsTheProgram) {
-  harness::options opt;
-  opt.reader_gone = true;
-  opt.launcher = launcher;
-  harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
-  if (crlf) {
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              written(std::string(GetParam().name) + ": errore di scrittura: pipe interrotta\n"));
-  } else {
-    EXPECT_EQ(r.status, 128 + SIGPIPE);
-    EXPECT_EQ(r.err, "");
+TEST_P(WriteFailure, EndsAsTheOutputLetsIt) {
+  for (const output_fault &f : output_faults) {
+    SCOPED_TRACE(f.what);
+    harness::options opt;
+    f.set(opt);
+    opt.launcher = launcher;
+    harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
+    EXPECT_EQ(r.status, f.status);
+    EXPECT_EQ(r.err, f.reason ? written(std::string(GetParam().name) +
+                                        ": errore di scrittura: " + f.reason + "\n")
+                              : "");
   }
 }
 
