@@ -7,7 +7,8 @@
 #    in share/man/man1 and the Italian ones in share/man/it/man1, the READMEs
 #    and the licence;
 #  - NAME-VERSION-windows-x64.zip and -windows-x86.zip: the three programs,
-#    and the READMEs and the licence as text files with CR LF line ends;
+#    the READMEs' part for Windows users as plain text, the licence and the
+#    manual pages as text, all with CR LF line ends;
 #  - SHA256SUMS over all of them.
 # The programs are built from the source tarball, with the presets of the
 # tree. Two runs give the same bytes: every time is the commit's
@@ -50,13 +51,28 @@ linux() { # preset, architecture
     --mtime="@$SOURCE_DATE_EPOCH" -cf - "$dir" | gzip -9n >"$out/$dir.tar.gz"
 }
 
+# A README's part for Windows users, between its windows markers, as plain
+# text: code blocks indented, the Markdown's backquotes and emphasis taken off.
+windows_text() { # README
+  awk '/<!-- windows -->/ {on = 1; next} /<!-- \/windows -->/ {on = 0} !on {next}
+    /^```/ {code = !code; next} {print (code ? "    " : "") $0}' "$1" |
+    sed -e 's/`//g' -e 's/\*\*//g' -e 's/\[\([^]]*\)\]([^)]*)/\1/g'
+}
+
+crlf() { sed 's/$/\r/'; }
+
 windows() { # preset, architecture
-  local dir=$name-$version-windows-$2
+  local dir=$name-$version-windows-$2 p
   build "$1"
   mkdir -p "$work/stage/$dir"
   cp "$work/build-$1"/{scorecheck,tilltally,evenlist}.exe "$work/stage/$dir/"
-  for f in README.md:README.txt README.it.md:README.it.txt LICENSE:LICENSE.txt; do
-    sed 's/$/\r/' "$src/${f%%:*}" >"$work/stage/$dir/${f#*:}"
+  windows_text "$src/README.md" | crlf >"$work/stage/$dir/README.txt"
+  windows_text "$src/README.it.md" | crlf >"$work/stage/$dir/README.it.txt"
+  crlf <"$src/LICENSE" >"$work/stage/$dir/LICENSE.txt"
+  # The manual pages as text, in English and in Italian.
+  for p in scorecheck tilltally evenlist; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$src/man/$p.1" | crlf >"$work/stage/$dir/$p.txt"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$src/man/it/$p.1" | crlf >"$work/stage/$dir/$p.it.txt"
   done
   fix_modes "$work/stage/$dir"
   (cd "$work/stage" && find "$dir" -type f | sort | zip -X -D -q -9 "$out/$dir.zip" -@)

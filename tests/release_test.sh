@@ -63,7 +63,21 @@ for arch in x64 x86; do
   printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$work/run-$arch"
   chmod +x "$work/run-$arch"
   transcripts_of "$top" "$work/run-$arch" 1
-  grep -q $'\r$' "$top/README.txt" || { echo "README.txt has no CR LF line ends" >&2; exit 1; }
+  # Plain text for Windows users, with what they need, and the pages.
+  for f in README.txt README.it.txt LICENSE.txt {scorecheck,tilltally,evenlist}{,.it}.txt; do
+    [ -s "$top/$f" ] || { echo "the zip lacks $f" >&2; exit 1; }
+    [ -z "$(grep -v $'\r$' "$top/$f")" ] || { echo "$f has lines without CR LF" >&2; exit 1; }
+  done
+  for f in README.txt README.it.txt; do
+    if grep -qE '```|<!--|\]\(|`|README\.md' "$top/$f"; then
+      echo "$f holds Markdown" >&2
+      exit 1
+    fi
+    for want in 'Get-Content incassi.txt | .\tilltally.exe' 'certutil -hashfile' 'Get-FileHash' \
+      'premi Invio per chiudere la finestra'; do
+      grep -qF "$want" "$top/$f" || { echo "$f says nothing of $want" >&2; exit 1; }
+    done
+  done
 done
 
 mkdir "$work/source"
