@@ -21,7 +21,7 @@ else
   if [ "$rc" != 0 ] || [ -n "$missing" ]; then
     [ "$rc" = 0 ] || echo "$plan" >&2
     echo "The package's build needs these Debian packages, which are missing: ${missing:-(see above)}" >&2
-    echo "Install them with: sudo apt-get update && sudo apt-get build-dep -y $profiles ./" >&2
+    echo "Install them with: sudo apt-get update && sudo apt-get build-dep -y ${profiles:+$profiles }./" >&2
     exit 1
   fi
 fi
