@@ -251,11 +251,20 @@ bool terminal::drain(int wait_ms) {
 
 namespace {
 
+// The call that process pid is asleep in, as /proc shows it ("NUMBER ARGS..."),
+// or empty if it isn't asleep.
+std::string sleeping_call(pid_t pid) {
+  std::string path = "/proc/" + std::to_string(pid), stat, call;
+  std::getline(std::ifstream(path + "/stat"), stat);
+  std::getline(std::ifstream(path + "/syscall"), call);
+  auto state = stat.rfind(") ");
+  return state != std::string::npos && stat.compare(state, 3, ") S") == 0 ? call : "";
+}
+
 // The number of the call that a child of the tests is asleep in, as /proc
-// shows it, once `call` has put it to sleep on the read end of a pipe (the
-// first argument given, the second or third as `arg`); empty if /proc
-// shows none.
-std::string asleep_in(void (*call)(int fd), const char *arg) {
+// shows it, once `call` has put it to sleep on the read end of a pipe with 1
+// among the arguments after the first; empty if /proc shows none.
+std::string asleep_in(void (*call)(int fd)) {
   int p[2];
   if (pipe(p) != 0) std::abort();
   pid_t child = fork();
@@ -263,15 +272,11 @@ std::string asleep_in(void (*call)(int fd), const char *arg) {
     call(p[0]);
     _exit(0);
   }
-  std::string path = "/proc/" + std::to_string(child), number;
+  std::string number;
   for (int i = 0; i < 5000 && number.empty(); ++i) {
-    std::string stat, sys;
-    std::getline(std::ifstream(path + "/stat"), stat);
-    std::getline(std::ifstream(path + "/syscall"), sys);
-    auto state = stat.rfind(") ");
+    std::string sys = sleeping_call(child);
     auto space = sys.find(' ');
-    if (state != std::string::npos && stat.compare(state, 3, ") S") == 0 &&
-        space != std::string::npos && sys.find(arg, space) != std::string::npos)
+    if (space != std::string::npos && sys.find(" 0x1 ", space) != std::string::npos)
       number = sys.substr(0, space);
     else
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -303,7 +308,7 @@ struct sleeping_calls {
 };
 
 const sleeping_calls &calls() {
-  static const sleeping_calls c = {asleep_in(read_from, " 0x1 "), asleep_in(poll_on, " 0x1 ")};
+  static const sleeping_calls c = {asleep_in(read_from), asleep_in(poll_on)};
   return c;
 }
 
@@ -321,13 +326,8 @@ bool terminal::blocked_reading() {
   const std::string read_of_stdin = calls().read + " 0x0 ", poll_call = calls().poll + " ";
   int pending = 0;
   if (ioctl(slave, FIONREAD, &pending) != 0 || pending != 0) return false;
-  std::string path = "/proc/" + std::to_string(pid);
-  std::string stat, call;
-  std::getline(std::ifstream(path + "/stat"), stat);
-  std::getline(std::ifstream(path + "/syscall"), call);
-  auto state = stat.rfind(") ");
-  return state != std::string::npos && stat.compare(state, 3, ") S") == 0 &&
-         (call.rfind(read_of_stdin, 0) == 0 || call.rfind(poll_call, 0) == 0);
+  std::string call = sleeping_call(pid);
+  return call.rfind(read_of_stdin, 0) == 0 || call.rfind(poll_call, 0) == 0;
 }
 
 bool terminal::waits_with(const std::string &screen, int seconds) {
