@@ -39,8 +39,11 @@ bool console_mode(HANDLE h, DWORD &mode) {
   return GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode);
 }
 
-// A failed call's reason, as the C library numbers reasons.
-int reason_of(DWORD e) {
+// A failed call's reason, as the C library numbers reasons, or `otherwise`
+// for a code not named here. A pipe that nobody reads fails with
+// ERROR_NO_DATA ("the pipe is being closed"), ERROR_BROKEN_PIPE or, under
+// wine, ERROR_PIPE_NOT_CONNECTED, which the C run time need not call EPIPE.
+int reason_of(DWORD e, int otherwise) {
   switch (e) {
   case ERROR_INVALID_HANDLE:
     return EBADF;
@@ -51,8 +54,12 @@ int reason_of(DWORD e) {
   case ERROR_DISK_FULL:
   case ERROR_HANDLE_DISK_FULL:
     return ENOSPC;
+  case ERROR_NO_DATA:
+  case ERROR_BROKEN_PIPE:
+  case ERROR_PIPE_NOT_CONNECTED:
+    return EPIPE;
   default:
-    return EIO;
+    return otherwise;
   }
 }
 
@@ -95,7 +102,7 @@ long read(int fd, void *buf, std::size_t len, int &err) {
     DWORD e = GetLastError();
     if (e == ERROR_BROKEN_PIPE || e == ERROR_HANDLE_EOF) return 0;
     if (e == ERROR_NO_DATA) return again;
-    err = reason_of(e);
+    err = reason_of(e, EIO);
     return -1;
   }
   DWORD mode;
@@ -112,17 +119,10 @@ long write(int fd, const void *buf, std::size_t len, int &err) {
   int done = _write(fd, buf, n);
   if (done > 0) return done;
   if (done < 0 && errno == EAGAIN) return again;
-  // Nothing written: a no-wait pipe that is full, or a failure. A pipe that
-  // nobody reads fails with ERROR_NO_DATA ("the pipe is being closed"),
-  // ERROR_BROKEN_PIPE or, under wine, ERROR_PIPE_NOT_CONNECTED, which the C
-  // run time need not call EPIPE.
+  // Nothing written: a no-wait pipe that is full, or a failure, whose code
+  // the C run time keeps in _doserrno.
   if (no_wait_pipe(handle_of(fd))) return again;
-  unsigned long why = _doserrno;
-  if (done < 0 &&
-      (why == ERROR_NO_DATA || why == ERROR_BROKEN_PIPE || why == ERROR_PIPE_NOT_CONNECTED))
-    err = EPIPE;
-  else
-    err = done < 0 ? errno : ENOSPC;
+  err = done < 0 ? reason_of(DWORD(_doserrno), errno) : ENOSPC;
   return -1;
 }
 
