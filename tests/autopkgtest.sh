@@ -2,8 +2,9 @@
 # Debian's as-installed tests (debian/tests) of a built package, run by
 # autopkgtest in a throwaway root: a minimal root of SUITE (bookworm unless
 # named) made once by mmdebstrap, from this machine's own apt sources where
-# they name the suite, kept in CACHE, and unpacked afresh for each run. As root it is entered with chroot; another
-# user enters it with unshare, which needs the user's range in /etc/subuid.
+# they name the suite, kept in CACHE, and unpacked afresh for each run. As
+# root it is entered with chroot; another user enters it with unshare, which
+# needs the user's range in /etc/subuid.
 # Usage: autopkgtest.sh SOURCE-TREE DEB CACHE [SUITE]
 set -eu
 src=$(cd "$1" && pwd)

@@ -4,10 +4,10 @@
 # the build doesn't ask for, with the suite at build time. The root is made
 # once by mmdebstrap (from this machine's apt sources where they name the
 # suite), kept in CACHE, and unpacked afresh for each build; a foreign ARCH
-# runs under qemu-user through binfmt_misc, as on a porter's machine. As root it is entered with chroot;
-# another user enters it in a user namespace. The .changes, the .dsc and the
-# .deb land in OUT, with the build's log. Where ARCH is this machine's own,
-# the root's lintian checks what it built.
+# runs under qemu-user through binfmt_misc, as on a porter's machine. As root
+# it is entered with chroot; another user enters it in a user namespace. The
+# .changes, the .dsc and the .deb land in OUT, with the build's log. Where
+# ARCH is this machine's own, the root's lintian checks what it built.
 # Usage: build_root.sh SOURCE-TREE SUITE ARCH CACHE OUT [MMDEBSTRAP-OPTION...]
 set -eu
 src=$(cd "$1" && pwd)
