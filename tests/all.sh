@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t packages < <(sed -e 's/#.*//' -e '/^ *$/d' tests/packages)
-mapfile -t targets < <(sed -e 's/#.*//' -e '/^ *$/d' dist/targets | awk '{print $1}')
-packages+=($(sed -e 's/#.*//' -e '/^ *$/d' dist/targets | awk '{print "g++-" $2}'))
+targets_list=$(sed -e 's/#.*//' -e '/^ *$/d' dist/targets)
+mapfile -t targets < <(awk '{print $1}' <<<"$targets_list")
+mapfile -t -O "${#packages[@]}" packages < <(awk '{print "g++-" $2}' <<<"$targets_list")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' || missing+=("$p")

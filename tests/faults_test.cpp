@@ -2,6 +2,7 @@
 // come up short or find their descriptor not ready.
 #include "internals.h"
 #include "memory.h"
+#include "utf16.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -187,14 +188,6 @@ struct mark_case {
 
 void PrintTo(const mark_case &c, std::ostream *os) { *os << testing::PrintToString(c.input); }
 
-// An ASCII text as UTF-16 after the mark, whose order it follows.
-std::string utf16(const char *mark, std::string_view text) {
-  bool le = mark[0] == '\xff';
-  std::string r(mark, 2);
-  for (char c : text) r += le ? std::string{c, '\0'} : std::string{'\0', c};
-  return r;
-}
-
 class ByteOrderMark : public testing::TestWithParam<std::tuple<mark_case, std::size_t>> {};
 
 TEST_P(ByteOrderMark, IsSkippedOnlyAtTheVeryStart) {
@@ -230,7 +223,7 @@ TEST(Faults, ReadsThatBringNoCharacterMoveNothing) {
   for (std::size_t chunk : {std::size_t(1), std::size_t(3)}) {
     memory::faults f;
     f.chunk = chunk;
-    const std::string input = utf16("\xfe\xff", "5 euro\n") + "3";
+    const std::string input = utf16be("5 euro\n") + "3";
     memory::feed(input, f);
     console::start("prog");
     float v = 0;
@@ -245,55 +238,55 @@ TEST(Faults, ReadsThatBringNoCharacterMoveNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, ByteOrderMark,
-    testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
-                                               "7",
-                                               true, 7},
-                                     mark_case{"\xef\xbb\xbf", false, 0},
-                                     mark_case{"\xef\xbb\xbf\xef\xbb\xbf"
-                                               "7",
-                                               false, 0},
-                                     mark_case{"\xef\xbb"
-                                               "7",
-                                               false, 0},
-                                     mark_case{"\xef", false, 0},
-                                     mark_case{"\xef\xbb\xbe"
-                                               "7",
-                                               false, 0},
-                                     mark_case{" \xef\xbb\xbf"
-                                               "7",
-                                               false, 0},
-                                     mark_case{"7", true, 7},
-                                     // UTF-16, either byte order
-                                     mark_case{utf16("\xff\xfe", "12"), true, 12},
-                                     mark_case{utf16("\xfe\xff", "12"), true, 12},
-                                     mark_case{utf16("\xff\xfe", " \r\n-3"), true, -3},
-                                     // a unit beyond ASCII stops a number
-                                     mark_case{std::string("\xff\xfe"
-                                                           "1\0\xe9\0"
-                                                           "2\0",
-                                                           8),
-                                               true, 1},
-                                     mark_case{std::string("\xff\xfe"
-                                                           "\xe9\0"
-                                                           "2\0",
-                                                           6),
-                                               false, 0},
-                                     mark_case{std::string("\xfe\xff"
-                                                           "\x01\x31",
-                                                           4),
-                                               false, 0},
-                                     // half a unit at the end is no character
-                                     mark_case{std::string("\xff\xfe"
-                                                           "7",
-                                                           3),
-                                               false, 0},
-                                     // not a mark: ordinary bytes
-                                     mark_case{"\xff"
-                                               "7",
-                                               false, 0},
-                                     mark_case{"\xfe", false, 0}),
-                     testing::Values(std::size_t(1), std::size_t(2), std::size_t(4096))));
+INSTANTIATE_TEST_SUITE_P(Marks, ByteOrderMark,
+                         testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
+                                                                    "7",
+                                                                    true, 7},
+                                                          mark_case{"\xef\xbb\xbf", false, 0},
+                                                          mark_case{"\xef\xbb\xbf\xef\xbb\xbf"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xef\xbb"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xef", false, 0},
+                                                          mark_case{"\xef\xbb\xbe"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{" \xef\xbb\xbf"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"7", true, 7},
+                                                          // UTF-16, either byte order
+                                                          mark_case{utf16("12"), true, 12},
+                                                          mark_case{utf16be("12"), true, 12},
+                                                          mark_case{utf16(" \r\n-3"), true, -3},
+                                                          // a unit beyond ASCII stops a number
+                                                          mark_case{std::string("\xff\xfe"
+                                                                                "1\0\xe9\0"
+                                                                                "2\0",
+                                                                                8),
+                                                                    true, 1},
+                                                          mark_case{std::string("\xff\xfe"
+                                                                                "\xe9\0"
+                                                                                "2\0",
+                                                                                6),
+                                                                    false, 0},
+                                                          mark_case{std::string("\xfe\xff"
+                                                                                "\x01\x31",
+                                                                                4),
+                                                                    false, 0},
+                                                          // half a unit at the end is no character
+                                                          mark_case{std::string("\xff\xfe"
+                                                                                "7",
+                                                                                3),
+                                                                    false, 0},
+                                                          // not a mark: ordinary bytes
+                                                          mark_case{"\xff"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xfe", false, 0}),
+                                          testing::Values(std::size_t(1), std::size_t(2),
+                                                          std::size_t(4096))));
 
 } // namespace

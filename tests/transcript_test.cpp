@@ -2,6 +2,7 @@
 // its entire output compared byte for byte, with standard error and the exit
 // status.
 #include "harness.h"
+#include "utf16.h"
 
 #include <array>
 #include <csignal>
@@ -59,15 +60,6 @@ std::string times(int n, const std::string &s) {
   for (int i = 0; i < n; ++i) r += s;
   return r;
 }
-
-// An ASCII text as Notepad's "Unicode" or PowerShell 5.1 saves it: UTF-16,
-// little-endian, after its byte-order mark; or big-endian.
-std::string utf16(std::string_view text, bool little_endian = true) {
-  std::string r = little_endian ? "\xff\xfe" : "\xfe\xff";
-  for (char c : text) r += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
-  return r;
-}
-std::string utf16be(std::string_view text) { return utf16(text, false); }
 
 struct transcript {
   const char *name;
