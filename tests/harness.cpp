@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -46,21 +48,34 @@ int temp_file_with(std::string_view text) {
   return fd;
 }
 
-} // namespace
+// The answers that a run sends, and for a partner that waits for each prompt,
+// where each turn's answer ends: (output awaited, end of answer).
+struct script {
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> turns;
+};
 
-outcome run(const char *program, std::string_view input, const options &opt) {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::string answers;                                        // a partner's, one after another
-  std::vector<std::pair<std::size_t, std::size_t>> turn_ends; // (output awaited, end of answer)
+script script_of(std::string_view input, const options &opt) {
+  script s;
   for (const turn &t : opt.turns) {
-    answers += t.answer;
-    turn_ends.emplace_back(t.after, answers.size());
+    s.text += t.answer;
+    s.turns.emplace_back(t.after, s.text.size());
   }
-  if (!opt.turns.empty()) input = answers;
-  bool hold_input = opt.hold_input || !opt.turns.empty();
+  if (opt.turns.empty()) s.text = input;
+  return s;
+}
+
+// The tests' ends of the program's standard streams; -1 where there is none.
+struct ends {
+  int to = -1, out = -1, err = -1;
+};
+
+// Starts program with its standard streams as opt asks, the answers in a
+// file already written if it reads one.
+pid_t spawn(const char *program, const script &s, const options &opt, ends &e) {
   int in[2] = {-1, -1}, out[2], err[2];
   if (opt.in == stdin_kind::file)
-    in[0] = temp_file_with(input);
+    in[0] = temp_file_with(s.text);
   else if (opt.in == stdin_kind::directory)
     in[0] = open("/", O_RDONLY | O_DIRECTORY);
   else if (opt.in == stdin_kind::pipe && pipe(in) != 0)
@@ -102,64 +117,167 @@ outcome run(const char *program, std::string_view input, const options &opt) {
   if (in[0] >= 0) close(in[0]);
   close(out[1]);
   close(err[1]);
-  int to = in[1];
-  if (to >= 0) fcntl(to, F_SETFL, O_NONBLOCK);
-  if (out[0] >= 0) fcntl(out[0], F_SETFL, O_NONBLOCK);
-  fcntl(err[0], F_SETFL, O_NONBLOCK);
+  e = {in[1], out[0], err[0]};
+  for (int fd : {e.to, e.out, e.err})
+    if (fd >= 0) fcntl(fd, F_SETFL, O_NONBLOCK);
+  return pid;
+}
 
-  outcome r;
-  std::size_t sent = 0;
-  if (to >= 0 && input.empty() && !hold_input) {
-    close(to);
-    to = -1;
+// The other end of the pipes: it sends the answers as they fall due and
+// reads what the program writes, as opt's partner does.
+class partner {
+public:
+  partner(const script &s, const options &opt, ends e)
+      : s(s), e(e), hold(opt.hold_input || !opt.turns.empty()),
+        stall(std::chrono::milliseconds(opt.stall_ms)) {
+    send_from = clock::now() + stall;
+    read_from = send_from + stall;
+    if (e.to >= 0 && s.text.empty() && !hold) hang_up();
   }
-  bool out_open = out[0] >= 0, err_open = true;
+  ~partner() {
+    for (int fd : {e.to, e.out, e.err})
+      if (fd >= 0) close(fd);
+  }
+  partner(const partner &) = delete;
+  partner &operator=(const partner &) = delete;
+
+  // Whether the program's output or error pipe may still bring something.
+  bool listening() const { return e.out >= 0 || e.err >= 0; }
+  // Waits up to 10 ms for something to send or to read, and does it.
+  void step(outcome &r);
+  // After the program's exit: takes what it left in its pipes. The pipe that
+  // some other process still holds open, or -1.
+  int take_the_rest(outcome &r);
+
+private:
+  std::size_t turn_end() const; // where the answer being sent ends
+  void send();
+  void hang_up() {
+    close(e.to);
+    e.to = -1;
+  }
+  static void take(int &fd, std::string &into) {
+    if (!read_some(fd, into)) {
+      close(fd);
+      fd = -1;
+    }
+  }
+
+  const script &s;
+  ends e;
+  bool hold;
+  std::chrono::milliseconds stall;
+  clock::time_point send_from, read_from;
+  std::size_t sent = 0;
+};
+
+std::size_t partner::turn_end() const {
+  for (const auto &[awaited, end] : s.turns)
+    if (end > sent) return end;
+  return s.text.size();
+}
+
+void partner::send() {
+  std::size_t upto = turn_end();
+  ssize_t n = write(e.to, s.text.data() + sent, upto - sent);
+  if (n > 0) sent += std::size_t(n);
+  if (n < 0 && errno == EPIPE) sent = s.text.size();
+  if (sent < s.text.size()) return;
+  read_from = clock::now() + stall;
+  if (!hold) hang_up();
+}
+
+void partner::step(outcome &r) {
   auto now = clock::now();
-  auto deadline = now + std::chrono::seconds(opt.seconds);
-  auto stall = std::chrono::milliseconds(opt.stall_ms);
-  auto send_from = now + stall, read_from = send_from + stall;
-  while (out_open || err_open) {
-    now = clock::now();
-    if (now > deadline) {
-      kill(pid, SIGKILL);
-      r.timed_out = true;
+  bool all_sent = e.to < 0 || sent == s.text.size();
+  bool due = true; // the prompt that the next answer waits for has come
+  for (const auto &[awaited, end] : s.turns)
+    if (end > sent) {
+      due = r.out.size() >= awaited;
       break;
     }
-    bool all_sent = to < 0 || sent == input.size();
-    std::size_t next = 0; // the turn of the next byte to send
-    while (next < turn_ends.size() && turn_ends[next].second <= sent) ++next;
-    bool sending = !all_sent && now >= send_from &&
-                   (next == turn_ends.size() || r.out.size() >= turn_ends[next].first);
-    bool reading = opt.stall_ms == 0 || (all_sent && now >= read_from);
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to, POLLOUT, 0}};
-    fds[0].fd = out_open && reading ? out[0] : -1;
-    fds[1].fd = err_open && reading ? err[0] : -1;
-    fds[2].fd = sending ? to : -1;
-    poll(fds, 3, 10);
-    if (out_open && fds[0].revents) out_open = read_some(out[0], r.out);
-    if (err_open && fds[1].revents) err_open = read_some(err[0], r.err);
-    if (sending && fds[2].revents) {
-      std::size_t upto = next < turn_ends.size() ? turn_ends[next].second : input.size();
-      ssize_t n = write(to, input.data() + sent, upto - sent);
-      if (n > 0) sent += std::size_t(n);
-      if (n < 0 && errno == EPIPE) sent = input.size();
-      if (sent == input.size()) {
-        read_from = clock::now() + stall;
-        if (!hold_input) {
-          close(to);
-          to = -1;
-        }
-      }
+  bool sending = !all_sent && now >= send_from && due;
+  bool reading = stall.count() == 0 || (all_sent && now >= read_from);
+  pollfd fds[3] = {{reading ? e.out : -1, POLLIN, 0},
+                   {reading ? e.err : -1, POLLIN, 0},
+                   {sending ? e.to : -1, POLLOUT, 0}};
+  poll(fds, 3, 10);
+  if (fds[0].revents) take(e.out, r.out);
+  if (fds[1].revents) take(e.err, r.err);
+  if (fds[2].revents) send();
+}
+
+int partner::take_the_rest(outcome &r) {
+  for (auto [fd, into] : {std::pair{&e.out, &r.out}, std::pair{&e.err, &r.err}})
+    while (*fd >= 0) {
+      std::size_t before = into->size();
+      take(*fd, *into);
+      if (*fd >= 0 && into->size() == before) return *fd; // empty, and held open
+    }
+  return -1;
+}
+
+// The processes other than the tests that hold a pipe of theirs open: the
+// pipe of fd, by name.
+std::string holders_of(int fd) {
+  struct stat pipe_stat;
+  if (fstat(fd, &pipe_stat) != 0) return "";
+  const std::string link = "pipe:[" + std::to_string(pipe_stat.st_ino) + "]";
+  const std::string self = std::to_string(getpid());
+  std::string names;
+  std::error_code ec;
+  for (const auto &proc : std::filesystem::directory_iterator("/proc", ec)) {
+    std::string pid = proc.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+    for (const auto &f : std::filesystem::directory_iterator(proc.path() / "fd", ec)) {
+      if (std::filesystem::read_symlink(f.path(), ec) != link) continue;
+      std::string name;
+      std::getline(std::ifstream(proc.path() / "comm"), name);
+      names += (names.empty() ? "" : ", ") + name + " (" + pid + ")";
+      break;
     }
   }
-  if (to >= 0) close(to);
-  if (out[0] >= 0) close(out[0]);
-  close(err[0]);
+  return names;
+}
+
+} // namespace
+
+outcome run(const char *program, std::string_view input, const options &opt) {
+  std::signal(SIGPIPE, SIG_IGN);
+  script s = script_of(input, opt);
+  ends e;
+  pid_t pid = spawn(program, s, opt, e);
+  partner talk(s, opt, e);
+  outcome r;
+  auto deadline = clock::now() + std::chrono::seconds(opt.seconds);
   int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  // The run ends when the program does: what it wrote is in its pipes by
+  // then, whoever else may hold them open.
+  while (waitpid(pid, &wstatus, WNOHANG) != pid) {
+    if (clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      r.timed_out = true;
+      return r;
+    }
+    if (talk.listening())
+      talk.step(r);
+    else
+      poll(nullptr, 0, 10);
   }
-  if (!r.timed_out) r.status = exit_status(wstatus);
+  r.status = exit_status(wstatus);
+  int held = talk.take_the_rest(r);
+  if (held >= 0) r.held_by = holders_of(held);
   return r;
+}
+
+std::string ending(const outcome &r) {
+  if (r.timed_out)
+    return "killed at the time limit, still running, having written " +
+           std::to_string(r.out.size()) + " bytes";
+  std::string s = "exited with status " + std::to_string(r.status);
+  if (!r.held_by.empty()) s += "; its pipes were still held open by " + r.held_by;
+  return s;
 }
 
 terminal::terminal(const char *program, line_mode mode, job how) {

@@ -13,8 +13,14 @@ namespace harness {
 struct outcome {
   std::string out, err;
   int status = -1;        // exit status, or -1 when the program did not exit
-  bool timed_out = false; // killed after the time limit
+  bool timed_out = false; // killed at the time limit, still running
+  // The processes that held the program's pipes open after it exited (as a
+  // helper that it started may), by name; empty if none did.
+  std::string held_by;
 };
+
+// How a run ended, in words, for a test's message.
+std::string ending(const outcome &r);
 
 enum class stdin_kind { pipe, file, closed, directory };
 

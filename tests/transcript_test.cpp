@@ -265,7 +265,7 @@ TEST_P(Transcript, MatchesByteForByte) {
   opt.in = kind;
   opt.launcher = launcher;
   harness::outcome r = harness::run(t.program, t.input, opt);
-  ASSERT_FALSE(r.timed_out);
+  ASSERT_FALSE(r.timed_out) << harness::ending(r);
   EXPECT_EQ(r.out, written(t.out));
   EXPECT_EQ(r.err, written(t.err));
   EXPECT_EQ(r.status, t.status);
@@ -304,7 +304,7 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
   opt.in = kind;
   opt.launcher = launcher;
   harness::outcome r = harness::run(f.program, "", opt);
-  ASSERT_FALSE(r.timed_out);
+  ASSERT_FALSE(r.timed_out) << harness::ending(r);
   std::string message = std::string(f.name) + ": errore di lettura: ";
   EXPECT_EQ(r.out, written(f.before));
   // wine hands a closed descriptor over as a handle that can't be read, as
@@ -341,7 +341,7 @@ TEST_P(NonBlocking, WaitsForTheSlowPartner) {
   opt.hold_input = true;
   opt.launcher = launcher;
   harness::outcome r = harness::run(t.program, t.input, opt);
-  ASSERT_FALSE(r.timed_out);
+  ASSERT_FALSE(r.timed_out) << harness::ending(r);
   EXPECT_TRUE(r.out == written(t.out)) << r.out.size() << " bytes of " << written(t.out).size();
   EXPECT_EQ(r.err, written(t.err));
   EXPECT_EQ(r.status, t.status);
@@ -365,7 +365,7 @@ TEST(Partner, AnswersEndingInACarriageReturnEachAnswerOnePrompt) {
   for (int i = 1; i <= 60; ++i)
     opt.turns.push_back({written(till_prompts(i)).size(), i == 1 ? "7 8\r" : "1\r"});
   harness::outcome r = harness::run(tilltally, "", opt);
-  ASSERT_FALSE(r.timed_out) << r.out.size() << " bytes written";
+  ASSERT_FALSE(r.timed_out) << harness::ending(r);
   std::array<std::string, 6> days = {"16.000000", "10.000000", "10.000000",
                                      "10.000000", "10.000000", "10.000000"};
   EXPECT_EQ(r.out, written(till_prompts(60) + till_report(days, "11.000000", "66.000000")));

@@ -1,0 +1,54 @@
+// The harness itself: a run ends when its program does, and a run that times
+// out says whether the program was still running.
+#include "harness.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A shell script in a file of its own, removed at the end of the test.
+class script {
+public:
+  explicit script(const std::string &body) {
+    char name[] = "/tmp/harness-scriptXXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) std::abort();
+    close(fd);
+    path = name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(name, 0700);
+  }
+  ~script() { unlink(path.c_str()); }
+  const char *file() const { return path.c_str(); }
+
+private:
+  std::string path;
+};
+
+TEST(Harness, RunEndsWhenTheProgramDoesThoughAHelperHoldsItsPipes) {
+  script s("sleep 5 & printf 'detto'; exit 3");
+  harness::options opt;
+  opt.seconds = 10;
+  harness::outcome r = harness::run(s.file(), "", opt);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, "detto");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.held_by.find("sleep"), std::string::npos) << r.held_by;
+  EXPECT_NE(harness::ending(r).find("held open by sleep"), std::string::npos) << harness::ending(r);
+}
+
+TEST(Harness, TimeOutSaysTheProgramWasStillRunning) {
+  script s("printf 'in attesa'; exec sleep 30");
+  harness::options opt;
+  opt.seconds = 1;
+  harness::outcome r = harness::run(s.file(), "", opt);
+  EXPECT_TRUE(r.timed_out);
+  EXPECT_EQ(harness::ending(r), "killed at the time limit, still running, having written 9 bytes");
+}
+
+} // namespace
