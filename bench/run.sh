@@ -8,7 +8,9 @@
 #    program whose main returns 0, and the programs of a plain build,
 #    dynamically linked, against a dynamically linked one. What a program
 #    costs above its yardstick is its own: bounds 20,000 instructions static
-#    and 25,000 dynamic;
+#    and 25,000 dynamic. The dynamic bound is tight: it is why console.h shows
+#    the programs the output buffer and say()'s templates, which copy a
+#    line's parts in place instead of calling the library for each;
 #  - huge input: 1 GiB of white space before the answers (scorecheck,
 #    evenlist) or a 1 GiB answer line to throw away (tilltally), against
 #    `wc -l` on the same file: best of 3 wall times, bound 2; and peak memory,

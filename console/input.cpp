@@ -15,6 +15,8 @@ constexpr int exp_limit = 99999;
 unsigned char stdin_buf[65536];
 input std_in;
 
+constexpr int eof = -1; // what next() gives at the end of input
+
 // The white-space set of the dialogue, whatever the locale says.
 constexpr char white_space[] = " \t\n\v\f\r";
 

@@ -10,8 +10,6 @@
 
 namespace console {
 
-constexpr int eof = -1;
-
 // Where the bytes come from, and so what ends an answer.
 enum class source_kind {
   text,     // a fixed text (the tests'): all there is, at once
@@ -67,8 +65,15 @@ struct decimal {
 // The nearest single-precision value, rounded once, ties to even.
 float to_float(const decimal &d);
 
+// Writes all of buf to fd, waiting while fd is full; false with the reason
+// in err.
+bool write_all(int fd, const char *buf, std::size_t len, int &err);
+
 // Writes what is pending, then reports the failed read of standard input
 // and ends the program with status 1.
 [[noreturn]] void fail_read(int err);
+// Reports the failed write of standard output and ends the program with
+// status 1; what was pending is lost with it.
+[[noreturn]] void fail_write(int err);
 
 } // namespace console

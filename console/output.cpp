@@ -1,15 +1,11 @@
+// Standard output's buffer, and the writes that empty it.
 #include "internals.h"
 #include "sys.h"
 
-#include <cerrno>
-
 namespace console {
 
-namespace {
+output_buffer out;
 
-const char *program = "";
-
-// Writes all of buf, waiting while fd is full; false with the reason in err.
 bool write_all(int fd, const char *buf, std::size_t len, int &err) {
   while (len > 0) {
     long n = sys::write(fd, buf, len, err);
@@ -24,98 +20,12 @@ bool write_all(int fd, const char *buf, std::size_t len, int &err) {
   return true;
 }
 
-// One line "NAME: MESSAGE" on standard error, written at once.
-void put_error(const char *message, const char *reason) {
-  const char *parts[] = {program, ": ", message, reason, "\n"};
-  char line[512];
-  std::size_t n = 0;
-  for (const char *s : parts)
-    for (; *s && n < sizeof line - 1; ++s) line[n++] = *s;
-  if (line[n - 1] != '\n') line[n++] = '\n';
-  int ignored;
-  write_all(2, line, n, ignored);
-}
-
-// Why a read or a write failed: the reasons that these programs meet, in the
-// dialogue's Italian; any other as the system gives it.
-struct known_reason {
-  int err;
-  const char *text;
-};
-constexpr known_reason reasons[] = {
-    {EIO, "errore di input/output"}, // a terminal that has hung up, too
-    {ENOSPC, "spazio esaurito sul dispositivo"},
-#ifdef EDQUOT
-    {EDQUOT, "quota del disco superata"},
-#endif
-    {EFBIG, "file troppo grande"},
-    {EBADF, "descrittore di file non valido"},
-    {EISDIR, "e' una directory"},
-    {EPIPE, "pipe interrotta"},
-    {EACCES, "permesso negato"},
-    {EPERM, "operazione non permessa"},
-    {ENXIO, "dispositivo inesistente"},
-    {EINVAL, "argomento non valido"}, // on Windows, a handle that can't be read
-};
-
-const char *reason(int err) {
-  for (const known_reason &r : reasons)
-    if (r.err == err) return r.text;
-  return sys::describe(err);
-}
-
-[[noreturn]] void fail(const char *message, int err) {
-  put_error(message, reason(err));
-  sys::exit(1);
-}
-
-} // namespace
-
-output_buffer out;
-
-void start(const char *name) {
-  program = name;
-  open_standard_input();
-}
-
 void flush() {
   if (out.len == 0) return;
   int err;
   std::size_t n = out.len;
   out.len = 0;
-  if (!write_all(1, out.data, n, err)) fail("errore di scrittura: ", err);
-}
-
-void complain(const char *message) {
-  flush();
-  put_error(message, "");
-}
-
-void fail_read(int err) {
-  flush();
-  fail("errore di lettura: ", err);
-}
-
-namespace {
-
-// Started by a double click, the program's window would close with the
-// result on it: it stays until Enter is pressed.
-void hold_the_window() {
-  static const char line[] = "\npremi Invio per chiudere la finestra";
-  flush();
-  int err;
-  if (!write_all(1, line, sizeof line - 1, err)) fail("errore di scrittura: ", err);
-  sys::await_enter();
-}
-
-} // namespace
-
-int finish() {
-  if (sys::alone_in_a_window()) hold_the_window();
-  flush();
-  int err;
-  if (!sys::close(1, err)) fail("errore di scrittura: ", err);
-  return 0;
+  if (!write_all(1, out.data, n, err)) fail_write(err);
 }
 
 } // namespace console

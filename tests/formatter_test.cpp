@@ -1,5 +1,5 @@
 // The integer and amount writers, one row a case.
-#include "../fuzz/reference.h"
+#include "reference.h"
 #include "internals.h"
 
 #include <bit>

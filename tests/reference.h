@@ -1,5 +1,5 @@
 // Plain, slow reference versions of the dialogue's conventions, written
-// independently of console/ for the fuzz targets to check it against.
+// independently of console/ for the fuzz targets and the table tests to check it against.
 #pragma once
 
 #include "internals.h"
