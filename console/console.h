@@ -62,9 +62,9 @@ std::size_t format_amount(char *buf, float v);
 // Pending output. It is declared here, and say() is a template that the
 // programs expand, so that a line's parts are copied in place with one check
 // of the room left. This shows the programs the buffer, a price paid for the
-// start-up bounds of bench/run.sh: tilltally writes 60 prompts, and a call
-// into the library for each part of each would spend most of what is left
-// under the bound of the dynamically linked build.
+// start-up bounds of bench/run.sh: tilltally writes 60 prompts of 5 parts,
+// and a call into the library for each part costs more than the few hundred
+// instructions left under the bound of the dynamically linked build.
 struct output_buffer {
   char data[4096];
   std::size_t len;
