@@ -29,7 +29,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 printf 'int main(void) { return 0; }\n' >"$work/empty.c"
-cc -O2 -static -o "$work/empty" "$work/empty.c"
+# The static yardstick is linked as the static programs are: a static PIE
+# where the C library has its start file. Its start relocates the C library,
+# which costs some 18,000 instructions over a static program at a fixed
+# address (also measured, as "fixed").
+pie=-static
+[ "$(cc -print-file-name=rcrt1.o)" = rcrt1.o ] || pie="-static-pie -fPIE"
+# shellcheck disable=SC2086 # two flags, or one
+cc -O2 $pie -o "$work/empty" "$work/empty.c"
+cc -O2 -static -o "$work/empty-fixed" "$work/empty.c"
 cc -O2 -o "$work/empty-dynamic" "$work/empty.c"
 
 printf '3\n1\n' >"$work/scorecheck.in"
@@ -63,10 +71,12 @@ gib=1073741824
 
 floor=$(instructions "$work/empty" /dev/null)
 floor_dynamic=$(instructions "$work/empty-dynamic" /dev/null)
+floor_fixed=$(instructions "$work/empty-fixed" /dev/null)
 wc_space=$(best_time "$work/space.in" wc -l)
 wc_line=$(best_time "$work/line.in" wc -l)
 {
-  echo "yardsticks: C main returning 0: $floor instructions static, $floor_dynamic dynamic" \
+  echo "yardsticks: C main returning 0: $floor instructions static (${pie%% *}; $floor_fixed" \
+    "fixed), $floor_dynamic dynamic" \
     "(empty environment); wc -l: ${wc_space} s (white space), ${wc_line} s (long line)"
   printf '%-11s %13s %7s %13s %7s %9s %7s %10s\n' program static own dynamic own huge-in ratio peak-KiB
 } | tee build/bench.txt

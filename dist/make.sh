@@ -3,9 +3,9 @@
 # not committed) into build/dist/:
 #  - NAME-VERSION.tar.gz, the commit's tree as git archive gives it;
 #  - NAME-VERSION-linux-ARCH.tar.gz for amd64 and each of Debian's other
-#    release architectures: the static programs in bin/, their manual pages
-#    in share/man/man1 and the Italian ones in share/man/it/man1, the READMEs
-#    and the licence;
+#    release architectures: the static, hardened programs in bin/, their
+#    manual pages in share/man/man1 and the Italian ones in share/man/it/man1,
+#    the READMEs and the licence;
 #  - NAME-VERSION-windows-x64.zip and -windows-x86.zip: the three programs,
 #    the READMEs' part for Windows users as plain text, the licence and the
 #    manual pages as text, all with CR LF line ends;

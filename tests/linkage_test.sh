@@ -1,6 +1,7 @@
 #!/bin/sh
-# The programs need no C++ run time: a static build has no dynamic section
-# at all, any other needs the C library, and besides it only what the
+# The programs need no C++ run time: a static build needs no library and no
+# dynamic loader (a static PIE has a dynamic section, for its own
+# relocations only), any other needs the C library, and besides it only what the
 # toolchain links in by design on some architectures: the dynamic loader
 # (arm64, armel, armhf, mips64el: the stack protector's guard lives there)
 # and libgcc_s (i386, armhf: 64-bit division).

@@ -39,11 +39,50 @@ emulator() { # Debian architecture: what runs its programs here, if anything
   [ -z "$program" ] || [ "$program" = - ] || command -v "$program"
 }
 
+# The Linux programs are hardened. hardening-check judges the stack
+# protector by an imported __stack_chk_fail, which a static program has none
+# of (its C library brings one of its own in any case), and sees a static PIE
+# as a library (Debian 12's) or as a PIE (Debian 13's); so it is asked for
+# RELRO and immediate binding, and for control-flow protection where the C
+# library's start file has it (x86 only), and for the position independence
+# and immediate binding of a static PIE, and the rest is read off the ELF:
+# a static PIE where the toolchain's C library has its start file (rcrt1.o),
+# and no symbols.
+branch=
+if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then branch=--nobranchprotection; fi
+check_hardened() { # programs folder, Debian architecture
+  local cc=gcc triple start cf=--nocfprotection static=--nopie p
+  triple=$(echo "$targets" | awk -v arch="$2" '$1 == arch {print $2}')
+  [ -z "$triple" ] || cc=$triple-gcc
+  start=$("$cc" -print-file-name=rcrt1.o)
+  # Without a PIE, a static program has no dynamic section to bind.
+  [ "$start" = rcrt1.o ] || static=
+  case $2 in
+  amd64 | i386)
+    if readelf -n "$("$cc" -print-file-name=crt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then cf=; fi
+    [ "$start" != rcrt1.o ] || { echo "$2: no static PIE" >&2; exit 1; }
+    ;;
+  esac
+  for p in "$1"/*; do
+    hardening-check --nostackprotector --nofortify $cf $branch $static ${static:+--nobindnow} "$p" >"$work/log" ||
+      { cat "$work/log" >&2; exit 1; }
+    if [ "$start" != rcrt1.o ] && ! readelf -h "$p" | grep -q 'Type: *DYN'; then
+      echo "$p is no static PIE" >&2
+      exit 1
+    fi
+    if readelf -S "$p" | grep -q '\.symtab'; then
+      echo "$p keeps its symbols" >&2
+      exit 1
+    fi
+  done
+}
+
 for arch in amd64 $(echo "$targets" | awk '{print $1}'); do
   mkdir "$work/$arch"
   tar -C "$work/$arch" -xzf "$dist/$name-linux-$arch.tar.gz"
   top=$work/$arch/$name-linux-$arch
   transcripts_of "$top/bin" "$(emulator "$arch")" ""
+  check_hardened "$top/bin" "$arch"
   for page in "$top"/share/man/man1/*.1 "$top"/share/man/it/man1/*.1; do
     "$here/man_test.sh" "$page"
   done
