@@ -5,6 +5,7 @@
 #include "internals.h"
 #include "memory.h"
 #include "reference.h"
+#include "texts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,26 +29,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string text = ref::answers(input);
   std::size_t pos = 0;
   for (std::int32_t v; ref::read_int(text, pos, v);) answers.push_back(v);
-  const std::string conta = "inserisci un numero che deve essere compreso tra 0 e 99\n";
   std::string out, err;
   std::size_t next = 0;
   std::int64_t count = -1;
   bool missing = false; // an answer was wanted, and the input had no more
   while (count < 0) {
-    out += conta;
+    out += texts::conta;
     if ((missing = next == answers.size())) break;
     std::int32_t a = answers[next++];
-    if (a > 99) out += "il numero e' troppo elevato\n";
+    if (a > 99) out += texts::troppo;
     if (0 <= a && a <= 99) count = a;
   }
   std::string listing;
   for (std::int64_t i = 0; i < count; ++i) {
-    out += "inserisci un numero\n";
+    out += texts::chiedi;
     if ((missing = next == answers.size())) break;
     std::int32_t v = answers[next++];
-    if (v == 2 * (v / 2)) listing += std::to_string(v) + "  e' pari ";
+    if (v == 2 * (v / 2)) listing += texts::listed(v);
   }
-  if (missing) err = "evenlist: era atteso un numero intero\n";
+  if (missing) err = texts::no_number("evenlist");
   out += listing;
   ref::check_run("evenlist", status, out, err);
   return 0;

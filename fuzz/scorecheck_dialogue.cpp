@@ -5,6 +5,7 @@
 #include "internals.h"
 #include "memory.h"
 #include "reference.h"
+#include "texts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!memory::feed_fuzz(data, size, input)) return 0;
   int status = memory::run(scorecheck_main);
 
-  std::string out = "inserisci le reti della squarda in casa\n"
-                    "inserisci le reti della squadra ospite\n";
+  std::string out = texts::score_prompts;
   std::string err;
   const std::string text = ref::answers(input);
   std::size_t pos = 0;
@@ -27,11 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   bool got_a = ref::read_int(text, pos, a);
   bool got_b = ref::read_int(text, pos, b);
   if (got_a && got_b)
-    out += a > b   ? "vince la squadra di casa\n"
-           : a < b ? "vince la squarda ospite\n"
-                   : "le due squadre sono pari\n";
+    out += a > b ? texts::casa : a < b ? texts::ospite : texts::pari;
   else
-    err = "scorecheck: era atteso un numero intero\n";
+    err = texts::no_number("scorecheck");
   ref::check_run("scorecheck", status, out, err);
   return 0;
 }

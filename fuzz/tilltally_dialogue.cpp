@@ -6,6 +6,7 @@
 #include "internals.h"
 #include "memory.h"
 #include "reference.h"
+#include "texts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string text = ref::answers(input);
   std::size_t pos = 0;
   for (int i = 0; i < 60; ++i) {
-    out += "Inserisci l'incasso del reparto " + std::to_string(i % 10 + 1) + " del " +
-           std::to_string(i / 10 + 1) + " giorno\n\n";
+    out += texts::till_prompt(i % 10 + 1, i / 10 + 1);
     ref::read_amount(text, pos, amounts[i]);
     std::size_t end = text.find_first_of("\r\n", pos); // a line ends at LF, CR or CR LF
     pos = end == text.npos ? text.size() : end + 1;
@@ -38,12 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (int d = 0; d < 6; ++d) {
     float day = 0;
     for (int r = 0; r < 10; ++r) day = day + amounts[d * 10 + r];
-    out += "Gli incassi giornalieri del giorno " + std::to_string(d + 1) + "\n\n\n e' " +
-           ref::format_amount(day) + "\n\n\n";
+    out += texts::till_day(d + 1, ref::format_amount(day));
     total = total + day;
   }
-  out += "\nLa media totale e' " + ref::format_amount(total / 6) + " \n\nIl calcolo totale e'" +
-         ref::format_amount(total) + "\n";
+  out += texts::till_totals(ref::format_amount(total / 6), ref::format_amount(total));
   ref::check_run("tilltally", status, out, "");
   return 0;
 }

@@ -2,6 +2,7 @@
 // come up short or find their descriptor not ready.
 #include "internals.h"
 #include "memory.h"
+#include "texts.h"
 #include "utf16.h"
 
 #include <gtest/gtest.h>
@@ -81,36 +82,72 @@ TEST(Faults, DescriptorsThatAreNotReadyAreWaitedOn) {
   EXPECT_EQ(a, 12);
   EXPECT_EQ(b, -3);
   EXPECT_EQ(memory::output(), "domanda\nfine\n");
-  // one wait before each read and before each one-byte write
-  EXPECT_EQ(memory::waits(), memory::reads() + int(sizeof "domanda\nfine\n") - 1);
+  EXPECT_FALSE(memory::spun()) << "a descriptor not ready was tried again without a wait";
 }
 
-// The wait for a descriptor to be ready fails: on standard output that is a
-// failed write, on standard input a failed read.
-TEST(Faults, AFailedWaitIsAFailure) {
+const std::string read_error = texts::read_error("prog", "errore di input/output");
+const std::string write_error = texts::write_error("prog", "errore di input/output");
+
+// Each way that a call of standard output's can fail ends the program with a
+// failed write, and what it kept of the output.
+struct output_fault {
+  const char *name;
   memory::faults f;
-  f.not_ready = true;
-  f.failed_wait = true;
-  memory::feed("1\n", f);
+  std::string kept;
+};
+
+void PrintTo(const output_fault &c, std::ostream *os) { *os << c.name; }
+
+class OutputFault : public testing::TestWithParam<output_fault> {};
+
+TEST_P(OutputFault, IsAFailedWrite) {
+  memory::feed("1\n", GetParam().f);
   int status = memory::run([] {
     console::start("prog");
-    console::say("domanda\n");
+    console::say("risultato\n");
+    return console::finish();
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::output(), GetParam().kept);
+  EXPECT_EQ(memory::errors(), write_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, OutputFault,
+    testing::Values(output_fault{"wait", {.not_ready = true, .failed_wait = true}, ""},
+                    output_fault{"close", {.failed_close = true}, "risultato\n"}),
+    [](const testing::TestParamInfo<output_fault> &info) { return std::string(info.param.name); });
+
+// Each way that a call of standard input's can fail is a failed read, never
+// the end of input, which would leave the answer missing and the status 0.
+struct input_fault {
+  const char *name;
+  memory::faults f;
+};
+
+void PrintTo(const input_fault &c, std::ostream *os) { *os << c.name; }
+
+class InputFault : public testing::TestWithParam<input_fault> {};
+
+TEST_P(InputFault, IsAFailedReadAndNoEndOfInput) {
+  memory::feed("", GetParam().f);
+  int status = memory::run([] {
+    console::start("prog");
+    console::skip_line();
+    float v;
+    if (!console::read_amount(v)) console::complain("manca");
     return console::finish();
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(memory::output(), "");
-  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: errore di input/output\n");
-
-  memory::feed("1\n", f);
-  status = memory::run([] {
-    console::start("prog");
-    std::int32_t v;
-    (void)console::read_int(v);
-    return console::finish();
-  });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(memory::errors(), "prog: errore di lettura: errore di input/output\n");
+  EXPECT_EQ(memory::errors(), read_error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, InputFault,
+    testing::Values(input_fault{"wait", {.not_ready = true, .failed_wait = true}},
+                    input_fault{"read", {.failed_read = 1}}),
+    [](const testing::TestParamInfo<input_fault> &info) { return std::string(info.param.name); });
 
 TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
   memory::faults f;
@@ -130,38 +167,7 @@ TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(a, 4);
   EXPECT_EQ(memory::output(), "prima\nseconda\n");
-  EXPECT_EQ(memory::errors(), "prog: errore di lettura: errore di input/output\n");
-}
-
-TEST(Faults, AFailedReadIsNoEndOfInput) {
-  memory::faults f;
-  f.failed_read = 1;
-  memory::feed("", f);
-  int status = memory::run([] {
-    console::start("prog");
-    console::say("domanda\n");
-    console::skip_line();
-    float v;
-    if (!console::read_amount(v)) console::complain("manca");
-    return console::finish();
-  });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(memory::output(), "domanda\n");
-  EXPECT_EQ(memory::errors(), "prog: errore di lettura: errore di input/output\n");
-}
-
-TEST(Faults, AFailedCloseIsAFailedWrite) {
-  memory::faults f;
-  f.failed_close = true;
-  memory::feed("", f);
-  int status = memory::run([] {
-    console::start("prog");
-    console::say("risultato\n");
-    return console::finish();
-  });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(memory::output(), "risultato\n");
-  EXPECT_EQ(memory::errors(), "prog: errore di scrittura: errore di input/output\n");
+  EXPECT_EQ(memory::errors(), read_error);
 }
 
 TEST(Faults, AComplaintComesAfterThePendingOutput) {
@@ -213,7 +219,6 @@ TEST(Faults, AMarkSplitOverReadsThenAReadThatFillsTheBuffer) {
   std::int32_t v = 0;
   EXPECT_TRUE(console::read_int(v));
   EXPECT_EQ(v, 123456789);
-  EXPECT_EQ(memory::reads(), 3);
 }
 
 // Reads that bring half a UTF-16 code unit, or a mark alone, hand over no

@@ -1,6 +1,6 @@
 // The integer and amount writers, one row a case.
-#include "reference.h"
 #include "internals.h"
+#include "reference.h"
 
 #include <bit>
 #include <cfloat>

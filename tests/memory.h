@@ -31,10 +31,11 @@ bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &in
 const std::string &output();
 const std::string &errors();
 const std::string &screen(); // both, in the order written, as a terminal shows them
-int reads();                 // read calls made so far
-int waits();                 // waits for a descriptor to be ready
-bool read_failed();          // the failing read has come
-bool close_failed();         // standard output was closed, and that failed
+// Whether a read or a write was tried again on a descriptor that it had
+// found not ready, without a wait for it in between: a busy loop.
+bool spun();
+bool read_failed();  // the failing read has come
+bool close_failed(); // standard output was closed, and that failed
 
 // Runs a program's main; its status, whether it returns or exits.
 int run(int (*main)());

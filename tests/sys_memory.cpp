@@ -11,7 +11,9 @@ memory::faults fault;
 std::string out, err, both;
 int read_calls, wait_calls;
 bool closed;
-bool owed_read, owed_write; // a not-ready descriptor is still to be found
+bool owed_read, owed_write;       // a not-ready descriptor is still to be found
+bool unready_read, unready_write; // found not ready, and not waited for since
+bool spinning;
 
 // What sys::exit throws, to end the program's main.
 struct exited {
@@ -31,6 +33,7 @@ void feed(std::string_view input, const faults &f) {
   read_calls = wait_calls = 0;
   closed = false;
   owed_read = owed_write = f.not_ready;
+  unready_read = unready_write = spinning = false;
 }
 
 bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &input) {
@@ -56,8 +59,7 @@ bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &in
 const std::string &output() { return out; }
 const std::string &errors() { return err; }
 const std::string &screen() { return both; }
-int reads() { return read_calls; }
-int waits() { return wait_calls; }
+bool spun() { return spinning; }
 bool read_failed() { return fault.failed_read != 0 && read_calls >= fault.failed_read; }
 bool close_failed() { return closed && fault.failed_close; }
 
@@ -81,8 +83,10 @@ bool edits_lines(int, bool &lines, int &) {
 }
 
 long read(int, void *buf, std::size_t len, int &e) {
+  spinning |= unready_read;
   if (owed_read) {
     owed_read = false;
+    unready_read = true;
     return again;
   }
   owed_read = fault.not_ready;
@@ -99,8 +103,10 @@ long read(int, void *buf, std::size_t len, int &e) {
 }
 
 long write(int fd, const void *buf, std::size_t len, int &) {
+  spinning |= unready_write;
   if (owed_write) {
     owed_write = false;
+    unready_write = true;
     return again;
   }
   owed_write = fault.not_ready;
@@ -110,7 +116,8 @@ long write(int fd, const void *buf, std::size_t len, int &) {
   return long(n);
 }
 
-bool wait(int, bool, int &e) {
+bool wait(int, bool for_writing, int &e) {
+  (for_writing ? unready_write : unready_read) = false;
   if (++wait_calls > 1 || !fault.failed_wait) return true;
   e = memory::reason;
   return false;

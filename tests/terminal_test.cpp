@@ -4,6 +4,7 @@
 // no such key, what ends an answer follows the terminal's mode at the time,
 // and a terminal that hangs up, even before the start, is a failed read.
 #include "harness.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,9 +16,8 @@ void PrintTo(line_mode m, std::ostream *os) { *os << (m == line_mode::raw ? "raw
 
 namespace {
 
-const std::string casa_prompt = "inserisci le reti della squarda in casa\n";
-const std::string ospite_prompt = "inserisci le reti della squadra ospite\n";
-const std::string conta_prompt = "inserisci un numero che deve essere compreso tra 0 e 99\n";
+using namespace texts;
+
 const char eof_key[] = "\x04";
 
 // Every test here waits for the program to be asleep reading its terminal.
@@ -29,74 +29,100 @@ class Watchable : public testing::Environment {
 };
 testing::Environment *const watchable = testing::AddGlobalTestEnvironment(new Watchable);
 
-TEST(ScorecheckAtATerminal, PromptIsShownBeforeTheWait) {
-  harness::terminal t(SCORECHECK);
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("3\n");
-  ASSERT_TRUE(t.waits_with(casa_prompt + ospite_prompt)) << t.screen();
-  t.type("1\n");
+// A dialogue typed in turns: each turn's keys are typed once the program
+// waits with the turn's screen; then the program ends with the last screen.
+struct turn {
+  std::string screen, keys;
+};
+
+struct scripted_case {
+  const char *name;
+  const char *program;
+  harness::line_mode mode;
+  std::vector<turn> turns;
+  std::string end;
+};
+
+void PrintTo(const scripted_case &c, std::ostream *os) { *os << c.name; }
+
+class Scripted : public testing::TestWithParam<scripted_case> {};
+
+TEST_P(Scripted, EachPromptIsOnTheScreenBeforeItsWait) {
+  const scripted_case &c = GetParam();
+  harness::terminal t(c.program, c.mode);
+  for (const turn &step : c.turns) {
+    ASSERT_TRUE(t.waits_with(step.screen)) << t.screen();
+    t.type(step.keys);
+  }
   int status = -1;
-  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "vince la squadra di casa\n", status))
-      << t.screen();
+  EXPECT_TRUE(t.ends_with(c.end, status)) << t.screen();
   EXPECT_EQ(status, 0);
 }
 
-TEST(ScorecheckAtATerminal, EmptyLinesAnswerNothing) {
-  harness::terminal t(SCORECHECK);
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("\n");
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("  \n\n");
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("2 2\n");
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "le due squadre sono pari\n", status))
-      << t.screen();
-  EXPECT_EQ(status, 0);
-}
+const std::string evenlist_no_number = no_number("evenlist");
+const std::string scorecheck_no_number = no_number("scorecheck");
 
-TEST(ScorecheckAtATerminal, EndOfInputKeyEndsOnlyTheReadUnderWay) {
-  harness::terminal t(SCORECHECK);
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type(eof_key);
-  ASSERT_TRUE(t.waits_with(casa_prompt + ospite_prompt)) << t.screen();
-  t.type("1\n");
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "scorecheck: era atteso un numero intero\n",
-                          status))
-      << t.screen();
-  EXPECT_EQ(status, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Programs, Scripted,
+    testing::Values(
+        scripted_case{"scorecheck_answer_by_answer",
+                      SCORECHECK,
+                      harness::line_mode::canonical,
+                      {{casa_prompt, "3\n"}, {score_prompts, "1\n"}},
+                      score_prompts + casa},
+        scripted_case{"scorecheck_empty_lines_answer_nothing",
+                      SCORECHECK,
+                      harness::line_mode::canonical,
+                      {{casa_prompt, "\n"}, {casa_prompt, "  \n\n"}, {casa_prompt, "2 2\n"}},
+                      score_prompts + pari},
+        // the end-of-input key ends only the read under way
+        scripted_case{"scorecheck_end_key_ends_one_read",
+                      SCORECHECK,
+                      harness::line_mode::canonical,
+                      {{casa_prompt, eof_key}, {score_prompts, "1\n"}},
+                      score_prompts + scorecheck_no_number},
+        // after digits it hands them over without a line end, and the read
+        // goes on
+        scripted_case{"scorecheck_end_key_after_digits_ends_the_number",
+                      SCORECHECK,
+                      harness::line_mode::canonical,
+                      {{casa_prompt, std::string("12") + eof_key},
+                       {casa_prompt, eof_key},
+                       {score_prompts, "13\n"}},
+                      score_prompts + ospite},
+        // x stops the second read too, which then needs no wait; the
+        // complaint comes after the pending prompt
+        scripted_case{"scorecheck_complaint_after_the_pending_prompt",
+                      SCORECHECK,
+                      harness::line_mode::canonical,
+                      {{casa_prompt, "x\n"}},
+                      score_prompts + scorecheck_no_number},
+        // a read that returns nothing (VMIN 0) is a pause, not the end of input
+        scripted_case{"scorecheck_pause_at_a_polled_terminal",
+                      SCORECHECK,
+                      harness::line_mode::polled,
+                      {{casa_prompt, "1"}, {casa_prompt, "2\n"}, {score_prompts, "3\n"}},
+                      score_prompts + casa},
+        scripted_case{"evenlist_one_line_answers_every_prompt",
+                      EVENLIST,
+                      harness::line_mode::canonical,
+                      {{conta, "3 2 4 6\n"}},
+                      conta + chiedi + chiedi + chiedi + listed(2) + listed(4) + listed(6)},
+        scripted_case{"evenlist_each_prompt_waits_for_its_answer",
+                      EVENLIST,
+                      harness::line_mode::canonical,
+                      {{conta, "-1\n"},
+                       {conta + conta, "\n2\n"},
+                       {conta + conta + chiedi, "10\n"},
+                       {conta + conta + chiedi + chiedi, eof_key}},
+                      conta + conta + chiedi + chiedi + evenlist_no_number + listed(10)}),
+    [](const testing::TestParamInfo<scripted_case> &info) { return std::string(info.param.name); });
 
-TEST(ScorecheckAtATerminal, EndOfInputKeyAfterDigitsEndsTheNumber) {
-  harness::terminal t(SCORECHECK);
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("12");
-  t.type(eof_key); // hands over "12" without a line end; the read goes on
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type(eof_key);
-  ASSERT_TRUE(t.waits_with(casa_prompt + ospite_prompt)) << t.screen();
-  t.type("13\n");
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "vince la squarda ospite\n", status))
-      << t.screen();
-  EXPECT_EQ(status, 0);
-}
-
-TEST(ScorecheckAtATerminal, TheComplaintComesAfterThePendingPrompt) {
-  harness::terminal t(SCORECHECK);
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("x\n"); // stops the second read too, which then needs no wait
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "scorecheck: era atteso un numero intero\n",
-                          status))
-      << t.screen();
-  EXPECT_EQ(status, 0);
-}
-
-std::string till_prompt(int reparto, int giorno) {
-  return "Inserisci l'incasso del reparto " + std::to_string(reparto) + " del " +
-         std::to_string(giorno) + " giorno\n\n";
+// The six days' totals: day 1's, then the same for each other day.
+std::string till_days(const std::string &day1, const std::string &others) {
+  std::string r;
+  for (int d = 1; d <= 6; ++d) r += till_day(d, d == 1 ? day1 : others);
+  return r;
 }
 
 TEST(TilltallyAtATerminal, RestOfTheLineIsThrownAwayAndTheEndKeyEndsOneAnswer) {
@@ -117,23 +143,10 @@ TEST(TilltallyAtATerminal, RestOfTheLineIsThrownAwayAndTheEndKeyEndsOneAnswer) {
     ASSERT_TRUE(t.waits_with(screen)) << "prompt " << i + 1;
     t.type(eof_key);
   }
-  const std::string z = "0.000000";
-  screen += "Gli incassi giornalieri del giorno 1\n\n\n e' 9.500000\n\n\n";
-  for (int d = 2; d <= 6; ++d)
-    screen +=
-        "Gli incassi giornalieri del giorno " + std::to_string(d) + "\n\n\n e' " + z + "\n\n\n";
-  screen += "\nLa media totale e' 1.583333 \n\nIl calcolo totale e'9.500000\n";
+  screen += till_days("9.500000", "0.000000") + till_totals("1.583333", "9.500000");
   int status = -1;
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
   EXPECT_EQ(status, 0);
-}
-
-std::string till_days(const std::string &day1, const std::string &others) {
-  std::string r;
-  for (int d = 1; d <= 6; ++d)
-    r += "Gli incassi giornalieri del giorno " + std::to_string(d) + "\n\n\n e' " +
-         (d == 1 ? day1 : others) + "\n\n\n";
-  return r;
 }
 
 // Without line editing each key arrives on its own, however slowly it is
@@ -158,8 +171,7 @@ TEST_P(TilltallyKeyByKey, RestOfTheLineIsThrownAwayUpToItsEnd) {
     screen += till_prompt(i % 10 + 1, i / 10 + 1);
   }
   t.type(rest + "1\n");
-  screen += till_days("16.000000", "10.000000") +
-            "\nLa media totale e' 11.000000 \n\nIl calcolo totale e'66.000000\n";
+  screen += till_days("16.000000", "10.000000") + till_totals("11.000000", "66.000000");
   int status = -1;
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
   EXPECT_EQ(status, 0);
@@ -174,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TilltallyKeyByKey,
 // The report of 60 answers at a terminal: day 1's total, then 10 a day.
 std::string till_report_after(const std::string &day1, const std::string &media,
                               const std::string &totale) {
-  return till_days(day1, "10.000000") + "\nLa media totale e' " + media +
-         " \n\nIl calcolo totale e'" + totale + "\n";
+  return till_days(day1, "10.000000") + till_totals(media, totale);
 }
 
 // With the third prompt on the screen: a 1 typed at once for it and each
@@ -243,21 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-// A read that returns nothing (VMIN 0) is a pause, not the end of input.
-TEST(ScorecheckAtAPolledTerminal, APauseIsNoEndOfTheAnswer) {
-  harness::terminal t(SCORECHECK, harness::line_mode::polled);
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("1");
-  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
-  t.type("2\n");
-  ASSERT_TRUE(t.waits_with(casa_prompt + ospite_prompt)) << t.screen();
-  t.type("3\n");
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt + "vince la squadra di casa\n", status))
-      << t.screen();
-  EXPECT_EQ(status, 0);
-}
-
 // The terminal's mode changes under the program: while it waits (in a read,
 // or for a terminal at VMIN 0 to be ready), or while it is stopped, as a shell
 // does when a job started with `&` is brought back with `fg`. The keys typed
@@ -312,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A terminal that hangs up, with SIGHUP ignored and the output elsewhere, as
 // under nohup: whenever it comes, it is a failed read.
-const char hung_up[] = ": errore di lettura: errore di input/output\n";
+std::string hung_up(const char *program) { return read_error(program, "errore di input/output"); }
 
 // A terminal that has hung up before the program starts is no empty input:
 // its first read fails, after the first prompt.
@@ -330,27 +326,27 @@ TEST_P(HungUpAtTheStart, TheFirstReadFails) {
   harness::terminal t(c.program, harness::line_mode::canonical, harness::job::nohup_hung_up);
   int status = -1;
   EXPECT_TRUE(t.ends_with(c.first_prompt, status)) << t.screen();
-  EXPECT_EQ(t.errors(), std::string(c.name) + hung_up);
+  EXPECT_EQ(t.errors(), hung_up(c.name));
   EXPECT_EQ(status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, HungUpAtTheStart,
                          testing::Values(hung_up_case{SCORECHECK, "scorecheck", casa_prompt},
                                          hung_up_case{TILLTALLY, "tilltally", till_prompt(1, 1)},
-                                         hung_up_case{EVENLIST, "evenlist", conta_prompt}),
+                                         hung_up_case{EVENLIST, "evenlist", conta}),
                          [](const testing::TestParamInfo<hung_up_case> &info) {
                            return std::string(info.param.name);
                          });
 
 TEST(HangUp, WhileBlockedInARead) {
   harness::terminal t(EVENLIST, harness::line_mode::canonical, harness::job::nohup);
-  ASSERT_TRUE(t.waits_with(conta_prompt)) << t.screen();
+  ASSERT_TRUE(t.waits_with(conta)) << t.screen();
   t.type("1\n");
-  ASSERT_TRUE(t.waits_with(conta_prompt + "inserisci un numero\n")) << t.screen();
+  ASSERT_TRUE(t.waits_with(conta + chiedi)) << t.screen();
   t.hang_up();
   int status = -1;
-  EXPECT_TRUE(t.ends_with(conta_prompt + "inserisci un numero\n", status)) << t.screen();
-  EXPECT_EQ(t.errors(), std::string("evenlist") + hung_up);
+  EXPECT_TRUE(t.ends_with(conta + chiedi, status)) << t.screen();
+  EXPECT_EQ(t.errors(), hung_up("evenlist"));
   EXPECT_EQ(status, 1);
 }
 
@@ -366,7 +362,7 @@ TEST(HangUp, WhileStopped) {
   t.resume();
   int status = -1;
   EXPECT_TRUE(t.ends_with(screen, status)) << t.screen();
-  EXPECT_EQ(t.errors(), std::string("tilltally") + hung_up);
+  EXPECT_EQ(t.errors(), hung_up("tilltally"));
   EXPECT_EQ(status, 1);
 }
 
@@ -382,40 +378,8 @@ TEST(HangUp, AfterTheLastAnswerWasTyped) {
   t.resume();
   int status = -1;
   EXPECT_TRUE(t.ends_with(casa_prompt + ospite_prompt, status)) << t.screen();
-  EXPECT_EQ(t.errors(), std::string("scorecheck") + hung_up);
+  EXPECT_EQ(t.errors(), hung_up("scorecheck"));
   EXPECT_EQ(status, 1);
-}
-
-const std::string conta = "inserisci un numero che deve essere compreso tra 0 e 99\n";
-const std::string chiedi = "inserisci un numero\n";
-
-TEST(EvenlistAtATerminal, OneLineAnswersEveryPromptWithoutWaiting) {
-  harness::terminal t(EVENLIST);
-  ASSERT_TRUE(t.waits_with(conta)) << t.screen();
-  t.type("3 2 4 6\n");
-  int status = -1;
-  EXPECT_TRUE(
-      t.ends_with(conta + chiedi + chiedi + chiedi + "2  e' pari 4  e' pari 6  e' pari ", status))
-      << t.screen();
-  EXPECT_EQ(status, 0);
-}
-
-TEST(EvenlistAtATerminal, EachPromptWaitsForItsAnswer) {
-  harness::terminal t(EVENLIST);
-  ASSERT_TRUE(t.waits_with(conta)) << t.screen();
-  t.type("-1\n");
-  ASSERT_TRUE(t.waits_with(conta + conta)) << t.screen();
-  t.type("\n2\n");
-  ASSERT_TRUE(t.waits_with(conta + conta + chiedi)) << t.screen();
-  t.type("10\n");
-  ASSERT_TRUE(t.waits_with(conta + conta + chiedi + chiedi)) << t.screen();
-  t.type(eof_key);
-  int status = -1;
-  EXPECT_TRUE(t.ends_with(conta + conta + chiedi + chiedi +
-                              "evenlist: era atteso un numero intero\n10  e' pari ",
-                          status))
-      << t.screen();
-  EXPECT_EQ(status, 0);
 }
 
 } // namespace

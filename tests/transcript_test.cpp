@@ -2,6 +2,7 @@
 // its entire output compared byte for byte, with standard error and the exit
 // status.
 #include "harness.h"
+#include "texts.h"
 #include "utf16.h"
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using namespace texts;
 
 #ifndef LAUNCHER
 #define LAUNCHER ""
@@ -72,19 +75,14 @@ void PrintTo(const transcript &t, std::ostream *os) { *os << t.name; }
 
 // scorecheck
 
-const std::string casa_prompt = "inserisci le reti della squarda in casa\n";
-const std::string prompts = casa_prompt + "inserisci le reti della squadra ospite\n";
-const std::string casa = "vince la squadra di casa\n";
-const std::string ospite = "vince la squarda ospite\n";
-const std::string pari = "le due squadre sono pari\n";
-const std::string no_score = "scorecheck: era atteso un numero intero\n";
+const std::string no_score = no_number("scorecheck");
 
 transcript score(const char *name, std::string input, const std::string &verdict) {
-  return {name, scorecheck, std::move(input), prompts + verdict, ""};
+  return {name, scorecheck, std::move(input), score_prompts + verdict, ""};
 }
 
 transcript no_verdict(const char *name, std::string input) {
-  return {name, scorecheck, std::move(input), prompts, no_score};
+  return {name, scorecheck, std::move(input), score_prompts, no_score};
 }
 
 const transcript scorecheck_cases[] = {
@@ -127,23 +125,6 @@ const transcript scorecheck_cases[] = {
 };
 
 // tilltally
-
-std::string till_prompts(int n) {
-  std::string r;
-  for (int i = 0; i < n; ++i)
-    r += "Inserisci l'incasso del reparto " + std::to_string(i % 10 + 1) + " del " +
-         std::to_string(i / 10 + 1) + " giorno\n\n";
-  return r;
-}
-
-std::string till_report(const std::array<std::string, 6> &days, const std::string &media,
-                        const std::string &totale) {
-  std::string r;
-  for (int d = 0; d < 6; ++d)
-    r += "Gli incassi giornalieri del giorno " + std::to_string(d + 1) + "\n\n\n e' " + days[d] +
-         "\n\n\n";
-  return r + "\nLa media totale e' " + media + " \n\nIl calcolo totale e'" + totale + "\n";
-}
 
 transcript till(const char *name, std::string input, std::array<std::string, 6> days,
                 const std::string &media, const std::string &totale) {
@@ -204,10 +185,7 @@ const transcript tilltally_cases[] = {
 
 // evenlist
 
-const std::string conta = "inserisci un numero che deve essere compreso tra 0 e 99\n";
-const std::string troppo = "il numero e' troppo elevato\n";
-const std::string chiedi = "inserisci un numero\n";
-const std::string no_count = "evenlist: era atteso un numero intero\n";
+const std::string no_count = no_number("evenlist");
 
 transcript even(const char *name, std::string input, std::string out, std::string err = "") {
   return {name, evenlist, std::move(input), std::move(out), std::move(err)};
@@ -221,7 +199,7 @@ std::string one_to(int n) {
 
 std::string evens_to(int n) {
   std::string r;
-  for (int i = 2; i <= n; i += 2) r += std::to_string(i) + "  e' pari ";
+  for (int i = 2; i <= n; i += 2) r += listed(i);
   return r;
 }
 
@@ -230,31 +208,29 @@ const transcript evenlist_cases[] = {
          conta + troppo + conta + times(99, chiedi) + evens_to(99)),
     even("count_0", "0\n", conta),
     even("count_minus_one_asks_again", "-1\n2\n4\n6\n",
-         conta + conta + times(2, chiedi) + "4  e' pari 6  e' pari "),
-    even("one_two_three", "3\n1\n2\n3\n", conta + times(3, chiedi) + "2  e' pari "),
-    even("zero_and_negative", "2\n0\n-6\n", conta + times(2, chiedi) + "0  e' pari -6  e' pari "),
+         conta + conta + times(2, chiedi) + listed(4) + listed(6)),
+    even("one_two_three", "3\n1\n2\n3\n", conta + times(3, chiedi) + listed(2)),
+    even("zero_and_negative", "2\n0\n-6\n", conta + times(2, chiedi) + listed(0) + listed(-6)),
     even("odd_only", "2\n-3\n7\n", conta + times(2, chiedi)),
     even("one_line", "3 2 4 6\n", conta + times(3, chiedi) + evens_to(6)),
-    even("blank_lines", "\n\n2\n\n4\n\n5\n", conta + times(2, chiedi) + "4  e' pari "),
-    even("count_wraps", "4294967297\n8\n", conta + chiedi + "8  e' pari "),
+    even("blank_lines", "\n\n2\n\n4\n\n5\n", conta + times(2, chiedi) + listed(4)),
+    even("count_wraps", "4294967297\n8\n", conta + chiedi + listed(8)),
     even("huge_count_wraps_negative", "2147483648\n0\n", conta + conta),
-    even("least_integer", "1\n-2147483648\n", conta + chiedi + "-2147483648  e' pari "),
+    even("least_integer", "1\n-2147483648\n", conta + chiedi + listed(-2147483648)),
     even("empty_input", "", conta, no_count),
     even("letter_at_count", "x\n3\n", conta, no_count),
     even("lone_sign_at_count", "-\n3\n1\n2\n4\n", conta, no_count),
     even("letter_after_negative_count", "-5\n-7\nx", conta + conta + conta, no_count),
     even("too_high_then_end", "150\n", conta + troppo + conta, no_count),
-    even("letter_among_numbers", "3\n2\nx\n4\n", conta + times(2, chiedi) + "2  e' pari ",
-         no_count),
+    even("letter_among_numbers", "3\n2\nx\n4\n", conta + times(2, chiedi) + listed(2), no_count),
     even("input_ends_among_numbers", "3\n2\n4", conta + times(3, chiedi) + evens_to(4), no_count),
     even("many_negative_counts", times(1000, "-1\n"), times(1001, conta), no_count),
     even("byte_order_mark_first",
          "\xef\xbb\xbf"
          "2\n2\n4\n",
-         conta + times(2, chiedi) + "2  e' pari 4  e' pari "),
+         conta + times(2, chiedi) + listed(2) + listed(4)),
     even("utf16le_answer_file", utf16("3 2 4 6\r\n"), conta + times(3, chiedi) + evens_to(6)),
-    even("utf16be_answer_file", utf16be("2\r\n-8\r\n7\r\n"),
-         conta + times(2, chiedi) + "-8  e' pari "),
+    even("utf16be_answer_file", utf16be("2\r\n-8\r\n7\r\n"), conta + times(2, chiedi) + listed(-8)),
 };
 
 class Transcript : public testing::TestWithParam<std::tuple<transcript, harness::stdin_kind>> {};
@@ -305,14 +281,14 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
   opt.launcher = launcher;
   harness::outcome r = harness::run(f.program, "", opt);
   ASSERT_FALSE(r.timed_out) << harness::ending(r);
-  std::string message = std::string(f.name) + ": errore di lettura: ";
+
   EXPECT_EQ(r.out, written(f.before));
   // wine hands a closed descriptor over as a handle that can't be read, as
   // it does a directory: the C run time's EINVAL for both.
   const char *reason = crlf                                  ? "argomento non valido"
                        : kind == harness::stdin_kind::closed ? "descrittore di file non valido"
                                                              : "e' una directory";
-  EXPECT_EQ(r.err, message + reason + (crlf ? "\r\n" : "\n"));
+  EXPECT_EQ(r.err, written(read_error(f.name, reason)));
   EXPECT_EQ(r.status, 1);
 }
 
@@ -414,9 +390,7 @@ TEST_P(WriteFailure, EndsAsTheOutputLetsIt) {
     opt.launcher = launcher;
     harness::outcome r = harness::run(GetParam().program, GetParam().input, opt);
     EXPECT_EQ(r.status, f.status);
-    EXPECT_EQ(r.err, f.reason ? written(std::string(GetParam().name) +
-                                        ": errore di scrittura: " + f.reason + "\n")
-                              : "");
+    EXPECT_EQ(r.err, f.reason ? written(write_error(GetParam().name, f.reason)) : "");
   }
 }
 
