@@ -30,11 +30,16 @@ private:
   std::string path;
 };
 
-TEST(Harness, RunEndsWhenTheProgramDoesThoughAHelperHoldsItsPipes) {
-  script s("sleep 5 & printf 'detto'; exit 3");
+// A run of the script body, with the time limit given.
+harness::outcome run_script(const std::string &body, int seconds) {
+  script s(body);
   harness::options opt;
-  opt.seconds = 10;
-  harness::outcome r = harness::run(s.file(), "", opt);
+  opt.seconds = seconds;
+  return harness::run(s.file(), "", opt);
+}
+
+TEST(Harness, RunEndsWhenTheProgramDoesThoughAHelperHoldsItsPipes) {
+  harness::outcome r = run_script("sleep 5 & printf 'detto'; exit 3", 10);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.out, "detto");
   EXPECT_EQ(r.status, 3);
@@ -43,10 +48,7 @@ TEST(Harness, RunEndsWhenTheProgramDoesThoughAHelperHoldsItsPipes) {
 }
 
 TEST(Harness, TimeOutSaysTheProgramWasStillRunning) {
-  script s("printf 'in attesa'; exec sleep 30");
-  harness::options opt;
-  opt.seconds = 1;
-  harness::outcome r = harness::run(s.file(), "", opt);
+  harness::outcome r = run_script("printf 'in attesa'; exec sleep 30", 1);
   EXPECT_TRUE(r.timed_out);
   EXPECT_EQ(harness::ending(r), "killed at the time limit, still running, having written 9 bytes");
 }
