@@ -93,13 +93,14 @@ done
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 mkdir -p "$WINEPREFIX"
 wineserver -p
-"$wine64" wineboot -i >/dev/null 2>&1
+# Without address-space randomization, as tests/wine-run.in says why.
+setarch -R "$wine64" wineboot -i >/dev/null 2>&1
 for arch in x64 x86; do
   mkdir "$work/$arch"
   (cd "$work/$arch" && unzip -q "$dist/$name-windows-$arch.zip")
   top=$work/$arch/$name-windows-$arch
   if [ "$arch" = x64 ]; then loader=$wine64; else loader=$(command -v wine); fi
-  printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$work/run-$arch"
+  printf '#!/bin/sh\nexec setarch -R %s "$@"\n' "$loader" >"$work/run-$arch"
   chmod +x "$work/run-$arch"
   transcripts_of "$top" "$work/run-$arch" 1
   # Plain text for Windows users, with what they need, and the pages.

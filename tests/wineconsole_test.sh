@@ -11,8 +11,10 @@
 # the test has a prefix and a server of its own, started on its display.
 # Usage: wineconsole_test.sh WINE WINESERVER TILLTALLY.EXE LINE-INPUT-OFF.EXE
 set -eu
-wine=$1
+wine_loader=$1
 wineserver=$2
+# Without address-space randomization, as tests/wine-run.in says why.
+wine() { setarch -R "$wine_loader" "$@"; }
 work=$(mktemp -d)
 trap '"$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$3" "$work/tilltally.exe"
@@ -24,7 +26,7 @@ xvfb=$!
 for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
 DISPLAY=:$(cat display) WINEPREFIX=$work/prefix WINEDEBUG=-all
 export DISPLAY WINEPREFIX WINEDEBUG
-"$wine" wineboot -i >/dev/null 2>&1
+wine wineboot -i >/dev/null 2>&1
 
 prompts() { # how many
   i=0
@@ -60,7 +62,7 @@ awaits() {
 # focus: the keys are typed as a keyboard types them (XTEST).
 open_console() {
   : >out.txt
-  "$wine" wineconsole cmd /c "$1" >/dev/null 2>&1 &
+  wine wineconsole cmd /c "$1" >/dev/null 2>&1 &
   console=$!
   window=$(timeout 60 xdotool search --sync --onlyvisible --name 'cmd\.exe' | head -n 1)
   xdotool windowfocus --sync "$window"
