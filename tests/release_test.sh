@@ -49,7 +49,7 @@ emulator() { # Debian architecture: what runs its programs here, if anything
 # a static PIE where the toolchain's C library has its start file (rcrt1.o),
 # and no symbols.
 branch=
-if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then branch=--nobranchprotection; fi
+case $(hardening-check --help 2>&1 || true) in *--nobranchprotection*) branch=--nobranchprotection ;; esac
 check_hardened() { # programs folder, Debian architecture
   local cc=gcc triple start cf=--nocfprotection static=--nopie p
   triple=$(echo "$targets" | awk -v arch="$2" '$1 == arch {print $2}')
