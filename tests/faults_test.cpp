@@ -170,6 +170,43 @@ TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
   EXPECT_EQ(memory::errors(), read_error);
 }
 
+// Started by a double click, the program keeps its window, and the result
+// on it, until Enter is pressed; elsewhere it ends at once.
+TEST(Faults, AWindowOfItsOwnStaysUntilEnter) {
+  for (bool own : {true, false}) {
+    SCOPED_TRACE(own ? "its own window" : "a shared console");
+    memory::faults f;
+    f.own_window = own;
+    memory::feed("", f);
+    int status = memory::run([] {
+      console::start("prog");
+      console::say("risultato\n");
+      return console::finish();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(memory::output(),
+              own ? "risultato\n\npremi Invio per chiudere la finestra" : "risultato\n");
+    EXPECT_EQ(memory::waited_for_enter(), own);
+  }
+}
+
+// The line that asks for Enter is output like any other: its failed write
+// is a failed write.
+TEST(Faults, AFailedWriteOfTheLastLineIsAFailedWrite) {
+  memory::faults f;
+  f.own_window = true;
+  f.not_ready = true;
+  f.failed_wait = true;
+  memory::feed("", f);
+  int status = memory::run([] {
+    console::start("prog");
+    return console::finish();
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::errors(), write_error);
+  EXPECT_FALSE(memory::waited_for_enter());
+}
+
 TEST(Faults, AComplaintComesAfterThePendingOutput) {
   memory::feed("x");
   int status = memory::run([] {

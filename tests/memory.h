@@ -17,6 +17,8 @@ struct faults {
   int failed_read = 0;        // the read call, counted from 1, that fails; 0 for none
   bool failed_close = false;  // of standard output
   bool failed_wait = false;   // the first wait for a descriptor to be ready fails
+  bool own_window = false;    // the program has a console window of its own, as after a
+                              // double click
 };
 
 // The reason that every failure gives.
@@ -34,8 +36,9 @@ const std::string &screen(); // both, in the order written, as a terminal shows 
 // Whether a read or a write was tried again on a descriptor that it had
 // found not ready, without a wait for it in between: a busy loop.
 bool spun();
-bool read_failed();  // the failing read has come
-bool close_failed(); // standard output was closed, and that failed
+bool read_failed();      // the failing read has come
+bool close_failed();     // standard output was closed, and that failed
+bool waited_for_enter(); // the program waited for Enter before its window closed
 
 // Runs a program's main; its status, whether it returns or exits.
 int run(int (*main)());

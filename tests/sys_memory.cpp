@@ -14,6 +14,7 @@ bool closed;
 bool owed_read, owed_write;       // a not-ready descriptor is still to be found
 bool unready_read, unready_write; // found not ready, and not waited for since
 bool spinning;
+bool enter_awaited;
 
 // What sys::exit throws, to end the program's main.
 struct exited {
@@ -33,7 +34,7 @@ void feed(std::string_view input, const faults &f) {
   read_calls = wait_calls = 0;
   closed = false;
   owed_read = owed_write = f.not_ready;
-  unready_read = unready_write = spinning = false;
+  unready_read = unready_write = spinning = enter_awaited = false;
 }
 
 bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &input) {
@@ -60,6 +61,7 @@ const std::string &output() { return out; }
 const std::string &errors() { return err; }
 const std::string &screen() { return both; }
 bool spun() { return spinning; }
+bool waited_for_enter() { return enter_awaited; }
 bool read_failed() { return fault.failed_read != 0 && read_calls >= fault.failed_read; }
 bool close_failed() { return closed && fault.failed_close; }
 
@@ -102,7 +104,11 @@ long read(int, void *buf, std::size_t len, int &e) {
   return long(n);
 }
 
-long write(int fd, const void *buf, std::size_t len, int &) {
+long write(int fd, const void *buf, std::size_t len, int &e) {
+  if (fd != 1 && fd != 2) {
+    e = 9; // EBADF: only standard output and standard error are open for writing
+    return -1;
+  }
   spinning |= unready_write;
   if (owed_write) {
     owed_write = false;
@@ -132,8 +138,8 @@ bool close(int fd, int &e) {
   return false;
 }
 
-bool alone_in_a_window() { return false; }
-void await_enter() {}
+bool alone_in_a_window() { return fault.own_window; }
+void await_enter() { enter_awaited = !closed; }
 
 const char *describe(int e) { return std::strerror(e); }
 
