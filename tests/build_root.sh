@@ -45,7 +45,9 @@ tar -C "$root" --exclude='./dev/*' -xf "$tarball"
 # as on a porter's machine, may not give unshare a root to make private);
 # another user mounts them in a user namespace, where they go with it.
 if [ "$(id -u)" = 0 ]; then
-  trap 'umount -R "$root/dev" "$root/proc" 2>/dev/null; rm -rf --one-file-system "$work"' EXIT
+  # A process of the build that outlives it keeps them busy: umount says so,
+  # and the root stays, rather than be removed with them mounted.
+  trap 'umount -R "$root/dev" "$root/proc" && rm -rf --one-file-system "$work"' EXIT
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
   mount --make-rslave "$root/dev"

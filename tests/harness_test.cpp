@@ -2,6 +2,7 @@
 // out says whether the program was still running.
 #include "harness.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -38,8 +39,29 @@ harness::outcome run_script(const std::string &body, int seconds) {
   return harness::run(s.file(), "", opt);
 }
 
+// Kills a process that isn't the tests' child, and returns once it has let
+// go of what it held: it is gone, or a zombie.
+void kill_and_await(pid_t pid) {
+  kill(pid, SIGKILL);
+  for (int i = 0; i < 5000; ++i) {
+    std::string stat;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
+    auto state = stat.rfind(") ");
+    if (state == std::string::npos || stat.compare(state, 3, ") Z") == 0) return;
+    usleep(1000);
+  }
+}
+
 TEST(Harness, RunEndsWhenTheProgramDoesThoughAHelperHoldsItsPipes) {
-  harness::outcome r = run_script("sleep 5 & printf 'detto'; exit 3", 10);
+  // The helper is killed at the end: left to itself it would hold the
+  // tests' /dev/null, its standard input, and keep a build root's /dev busy.
+  script pid_file("");
+  harness::outcome r = run_script(
+      std::string("sleep 30 & echo $! >") + pid_file.file() + "; printf 'detto'; exit 3", 10);
+  pid_t helper = 0;
+  std::ifstream(pid_file.file()) >> helper;
+  ASSERT_GT(helper, 0);
+  kill_and_await(helper);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.out, "detto");
   EXPECT_EQ(r.status, 3);
