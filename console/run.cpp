@@ -81,10 +81,8 @@ namespace {
 // Started by a double click, the program's window would close with the
 // result on it: it stays until Enter is pressed.
 void hold_the_window() {
-  static const char line[] = "\npremi Invio per chiudere la finestra";
+  say("\npremi Invio per chiudere la finestra");
   flush();
-  int err;
-  if (!write_all(1, line, sizeof line - 1, err)) fail_write(err);
   sys::await_enter();
 }
 
