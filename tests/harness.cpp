@@ -150,7 +150,9 @@ public:
   int take_the_rest(outcome &r);
 
 private:
-  std::size_t turn_end() const; // where the answer being sent ends
+  // The turn whose answer is being sent, as (output awaited, end of answer),
+  // or nullptr past the last turn.
+  const std::pair<std::size_t, std::size_t> *pending_turn() const;
   void send();
   void hang_up() {
     close(e.to);
@@ -171,14 +173,15 @@ private:
   std::size_t sent = 0;
 };
 
-std::size_t partner::turn_end() const {
-  for (const auto &[awaited, end] : s.turns)
-    if (end > sent) return end;
-  return s.text.size();
+const std::pair<std::size_t, std::size_t> *partner::pending_turn() const {
+  for (const auto &t : s.turns)
+    if (t.second > sent) return &t;
+  return nullptr;
 }
 
 void partner::send() {
-  std::size_t upto = turn_end();
+  const auto *turn = pending_turn();
+  std::size_t upto = turn ? turn->second : s.text.size();
   ssize_t n = write(e.to, s.text.data() + sent, upto - sent);
   if (n > 0) sent += std::size_t(n);
   if (n < 0 && errno == EPIPE) sent = s.text.size();
@@ -190,12 +193,8 @@ void partner::send() {
 void partner::step(outcome &r) {
   auto now = clock::now();
   bool all_sent = e.to < 0 || sent == s.text.size();
-  bool due = true; // the prompt that the next answer waits for has come
-  for (const auto &[awaited, end] : s.turns)
-    if (end > sent) {
-      due = r.out.size() >= awaited;
-      break;
-    }
+  const auto *turn = pending_turn();
+  bool due = !turn || r.out.size() >= turn->first; // the prompt that it waits for has come
   bool sending = !all_sent && now >= send_from && due;
   bool reading = stall.count() == 0 || (all_sent && now >= read_from);
   pollfd fds[3] = {{reading ? e.out : -1, POLLIN, 0},
@@ -367,16 +366,21 @@ bool terminal::drain(int wait_ms) {
   return any;
 }
 
+char process_state(pid_t pid) {
+  std::string stat;
+  std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
+  auto state = stat.rfind(") ");
+  return state != std::string::npos && state + 2 < stat.size() ? stat[state + 2] : 0;
+}
+
 namespace {
 
 // The call that process pid is asleep in, as /proc shows it ("NUMBER ARGS..."),
 // or empty if it isn't asleep.
 std::string sleeping_call(pid_t pid) {
-  std::string path = "/proc/" + std::to_string(pid), stat, call;
-  std::getline(std::ifstream(path + "/stat"), stat);
-  std::getline(std::ifstream(path + "/syscall"), call);
-  auto state = stat.rfind(") ");
-  return state != std::string::npos && stat.compare(state, 3, ") S") == 0 ? call : "";
+  std::string call;
+  std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/syscall"), call);
+  return process_state(pid) == 'S' ? call : "";
 }
 
 // The number of the call that a child of the tests is asleep in, as /proc

@@ -73,6 +73,10 @@ enum class job {
   nohup_hung_up, // as under nohup, at a terminal that has already hung up
 };
 
+// The state of process pid as /proc gives it ('R', 'S', 'Z', ...), or 0 if
+// there is no such process.
+char process_state(pid_t pid);
+
 // Why the tests can't tell when a program at a terminal waits for input, or
 // empty if they can.
 std::string cannot_watch();

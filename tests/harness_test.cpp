@@ -44,10 +44,8 @@ harness::outcome run_script(const std::string &body, int seconds) {
 void kill_and_await(pid_t pid) {
   kill(pid, SIGKILL);
   for (int i = 0; i < 5000; ++i) {
-    std::string stat;
-    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
-    auto state = stat.rfind(") ");
-    if (state == std::string::npos || stat.compare(state, 3, ") Z") == 0) return;
+    char state = harness::process_state(pid);
+    if (state == 0 || state == 'Z') return;
     usleep(1000);
   }
 }
