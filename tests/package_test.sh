@@ -51,15 +51,11 @@ for f in README.md README.it.md; do
 done
 "$here/linkage_test.sh" dynamic "$root/usr/bin/scorecheck" "$root/usr/bin/tilltally" \
   "$root/usr/bin/evenlist"
-# Branch protection is arm64's (BTI, PAC): where hardening-check knows of
-# it (Debian 13's does), the amd64 programs have none to give.
-branch=
-if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then branch=--nobranchprotection; fi
 for p in scorecheck tilltally evenlist; do
   # No call in the programs needs a fortified variant (the binary package's
   # lintian overrides say why), and Debian 12's compiler has no control-flow
   # protection to give.
-  hardening-check --nofortify --nocfprotection $branch "$root/usr/bin/$p"
+  "$here/hardening_check.sh" --nofortify --nocfprotection "$root/usr/bin/$p"
 done
 out=$(printf '3 1\n' | "$root/usr/bin/scorecheck")
 [ "$out" = "$(printf 'inserisci le reti della squarda in casa\ninserisci le reti della squadra ospite\nvince la squadra di casa')" ]

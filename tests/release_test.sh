@@ -48,8 +48,6 @@ emulator() { # Debian architecture: what runs its programs here, if anything
 # and immediate binding of a static PIE, and the rest is read off the ELF:
 # a static PIE where the toolchain's C library has its start file (rcrt1.o),
 # and no symbols.
-branch=
-case $(hardening-check --help 2>&1 || true) in *--nobranchprotection*) branch=--nobranchprotection ;; esac
 check_hardened() { # programs folder, Debian architecture
   local cc=gcc triple start cf=--nocfprotection static=--nopie p
   triple=$(echo "$targets" | awk -v arch="$2" '$1 == arch {print $2}')
@@ -64,7 +62,8 @@ check_hardened() { # programs folder, Debian architecture
     ;;
   esac
   for p in "$1"/*; do
-    hardening-check --nostackprotector --nofortify $cf $branch $static ${static:+--nobindnow} "$p" >"$work/log" ||
+    "$here/hardening_check.sh" --nostackprotector --nofortify $cf $static ${static:+--nobindnow} \
+      "$p" >"$work/log" ||
       { cat "$work/log" >&2; exit 1; }
     if [ "$start" != rcrt1.o ] && ! readelf -h "$p" | grep -q 'Type: *DYN'; then
       echo "$p is no static PIE" >&2
