@@ -22,7 +22,6 @@ void set(big &a, std::uint32_t v) {
   a.n = v != 0;
 }
 
-// a = a * m + add
 void mul_add(big &a, std::uint32_t m, std::uint32_t add) {
   std::uint64_t carry = add;
   for (int i = 0; i < a.n; ++i) {
@@ -53,7 +52,6 @@ void shift_right1(big &a) {
   if (a.n > 0 && a.w[a.n - 1] == 0) --a.n;
 }
 
-// a >= b
 bool at_least(const big &a, const big &b) {
   if (a.n != b.n) return a.n > b.n;
   for (int i = a.n - 1; i >= 0; --i)
@@ -83,11 +81,11 @@ void mul_pow10(big &a, int e) {
 
 // A float's significand has 24 bits, its leading one hidden; the conversion
 // works out one more, to round on.
-constexpr int significand_bits = 24;
+constexpr int significand_bits = binary32::fraction_bits + 1;
 constexpr int rounding_bits = significand_bits + 1;
 // A normal float is m * 2^(field - exponent_bias), for its exponent field
-// (1 to 254) and its significand m of 24 bits; field 255 is no number.
-constexpr int exponent_bias = 127 + 23;
+// and its significand m of 24 bits.
+constexpr int exponent_bias = binary32::bias + binary32::fraction_bits;
 
 // q = floor(num / den) for a quotient below 2^(rounding_bits + 1); num keeps
 // the remainder.
@@ -105,7 +103,7 @@ std::uint32_t divide(big &num, big den) {
   return q;
 }
 
-constexpr std::uint32_t inf_bits = 0x7f800000;
+constexpr std::uint32_t inf_bits = binary32::field_max << binary32::fraction_bits;
 
 // The bits of the float nearest the exact value digits * 10^e, ties to even:
 // a quotient of 25 bits, 24 for the significand and one to round on, and a
@@ -154,13 +152,13 @@ constexpr std::uint32_t inf_bits = 0x7f800000;
 } // namespace
 
 float to_float(const decimal &d) {
-  std::uint32_t sign = d.neg ? 0x80000000u : 0;
+  std::uint32_t sign = std::uint32_t(d.neg) << binary32::sign_shift;
   std::uint32_t bits;
-  if (d.n <= 19 && d.head <= 1u << 24 && d.exp10 >= -10 && d.exp10 <= 10 && FLT_EVAL_METHOD == 0) {
+  if (d.n <= 19 && d.value <= 1u << 24 && d.exp10 >= -10 && d.exp10 <= 10 && FLT_EVAL_METHOD == 0) {
     // Both operands are exact, so one correctly rounded operation is enough.
     static constexpr float pow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                         1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    float f = float(d.head);
+    float f = float(d.value);
     f = d.exp10 < 0 ? f / pow10[-d.exp10] : f * pow10[d.exp10];
     bits = std::bit_cast<std::uint32_t>(f);
   } else {

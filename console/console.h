@@ -34,7 +34,7 @@ void skip_line();
 // rounds them; the wider result of one addition or division of two floats
 // rounds to the same float as the exact one would, so nothing is rounded
 // twice. Elsewhere every float result is already single precision.
-[[gnu::always_inline]] inline float single(float x) {
+[[gnu::always_inline]] inline float round_to_float(float x) {
 #if FLT_EVAL_METHOD == 0
   return x;
 #else
@@ -69,7 +69,7 @@ struct output_buffer {
   char data[4096];
   std::size_t len;
 };
-extern output_buffer out;
+extern output_buffer pending;
 
 namespace detail {
 // The most that one part of a line takes.
@@ -91,18 +91,19 @@ inline char *emit(char *p, float v) { return p + format_amount(p, v); }
 //   say("Inserisci l'incasso del reparto ", reparto, " del ", giorno, " giorno\n\n");
 template <class... T> [[gnu::always_inline]] inline void say(const T &...parts) {
   constexpr std::size_t need = (detail::room<T>::value + ...);
-  static_assert(need <= sizeof out.data);
-  if (sizeof out.data - out.len < need) flush();
-  char *p = out.data + out.len;
+  static_assert(need <= sizeof pending.data);
+  if (sizeof pending.data - pending.len < need) flush();
+  char *p = pending.data + pending.len;
   ((p = detail::emit(p, parts)), ...);
-  out.len = std::size_t(p - out.data);
+  pending.len = std::size_t(p - pending.data);
 }
 
 // One line "NAME: MESSAGE" on standard error, after what is pending on
 // standard output.
 void complain(const char *message);
-// Flushes and closes standard output, and returns 0, the exit status of a
-// run that wrote all it had to; a failure ends the program instead.
+// Flushes and closes standard output, and returns the exit status: 0 for a
+// run that wrote all it had to, 1 if a message on standard error could not
+// be written; a failed write of standard output ends the program instead.
 int finish();
 
 } // namespace console

@@ -1,7 +1,7 @@
 // Numbers as the dialogue writes them: integers, and single-precision
 // amounts in fixed six-decimal text. Both work on integers and digit
 // strings, into the caller's buffer.
-#include "console.h"
+#include "internals.h"
 
 #include <bit>
 
@@ -71,14 +71,16 @@ std::size_t format_int(char *buf, std::int32_t v) {
 }
 
 std::size_t format_amount(char *buf, float v) {
+  using namespace binary32;
   std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
-  std::uint32_t ex = bits >> 23 & 0xff, frac = bits & 0x7fffff;
+  std::uint32_t field = bits >> fraction_bits & field_max, frac = bits & fraction_mask;
   char *p = buf;
-  if (ex == 0xff && frac != 0) return std::size_t(copy(p, "-1.#IND00") - buf);
-  if (bits >> 31) *p++ = '-';
-  if (ex == 0xff) return std::size_t(copy(p, "1.#INF00") - buf);
-  std::uint32_t m = ex ? frac | 1u << 23 : frac;
-  int e = ex ? int(ex) - 150 : -149;
+  if (field == field_max && frac != 0) return std::size_t(copy(p, "-1.#IND00") - buf);
+  if (bits >> sign_shift) *p++ = '-';
+  if (field == field_max) return std::size_t(copy(p, "1.#INF00") - buf);
+  // v = m * 2^e
+  std::uint32_t m = field ? frac | 1u << fraction_bits : frac;
+  int e = int(field ? field : 1) - bias - fraction_bits;
   if (e >= 0) return std::size_t(copy(put_integer(p, m, e), ".000000") - buf);
   // m / 2^k in millionths; past 2^63 the value is below half a millionth
   int k = -e;

@@ -55,7 +55,7 @@ long read_some(const input &in, unsigned char *buf, std::size_t len) {
     if (n > 0) return n;
     if (n == 0) {
       if (in.kind == source_kind::stream) return 0;
-      if (sys::hung_up(in.fd, err)) fail_read(err);
+      // A terminal that has hung up fails the question of its mode.
       if (edits_lines(in)) return 0; // the end-of-input key
     } else if (n != sys::again) {
       fail_read(err);
@@ -110,7 +110,7 @@ constexpr unsigned char beyond_ascii = 0x80;
 // UTF-16 code units in src[0..n), narrowed to one byte each into the
 // buffer's start, which src may overlap from its start on: the character
 // itself in the ASCII range, beyond_ascii for any other. A unit's first byte
-// without its second waits in in.half for the next read. How many bytes
+// without its second waits in in.odd_byte for the next read. How many bytes
 // there are now.
 std::size_t narrow(input &in, const unsigned char *src, std::size_t n) {
   bool le = in.encoding == text_encoding::utf16le;
@@ -119,7 +119,7 @@ std::size_t narrow(input &in, const unsigned char *src, std::size_t n) {
     unsigned unit = le ? unsigned(src[i] | src[i + 1] << 8) : unsigned(src[i] << 8 | src[i + 1]);
     in.buf[out++] = unit < 0x80 ? static_cast<unsigned char>(unit) : beyond_ascii;
   }
-  in.half = i < n ? src[i] : -1;
+  in.odd_byte = i < n ? src[i] : -1;
   return out;
 }
 
@@ -129,8 +129,8 @@ std::size_t narrow(input &in, const unsigned char *src, std::size_t n) {
 // code unit).
 bool read_next(input &in, std::size_t &first, std::size_t &n) {
   first = 0;
-  if (in.fresh) {
-    in.fresh = false;
+  if (in.at_start) {
+    in.at_start = false;
     n = read_start(in);
     bool partly;
     const byte_order_mark *m = n > 0 ? mark_at(in.buf, n, partly) : nullptr;
@@ -147,7 +147,7 @@ bool read_next(input &in, std::size_t &first, std::size_t &n) {
     return n > 0;
   }
   std::size_t kept = 0;
-  if (in.half >= 0) in.buf[kept++] = static_cast<unsigned char>(in.half);
+  if (in.odd_byte >= 0) in.buf[kept++] = static_cast<unsigned char>(in.odd_byte);
   n = std::size_t(read_some(in, in.buf + kept, in.cap - 1 - kept));
   if (n == 0) return false; // half a code unit is no character
   n = narrow(in, in.buf, kept + n);
@@ -217,15 +217,12 @@ struct cursor {
 
 void open_fd(input &in, int fd, unsigned char *buf, std::size_t cap) {
   int err = 0;
-  sys::source s = sys::open_input(fd, err);
   in.fd = fd;
-  in.kind = s == sys::source::stream     ? source_kind::stream
-            : s == sys::source::terminal ? source_kind::terminal
-                                         : source_kind::failed;
+  in.kind = sys::open_input(fd, err);
   in.error = err;
   in.encoding = text_encoding::bytes;
-  in.half = -1;
-  in.fresh = true;
+  in.odd_byte = -1;
+  in.at_start = true;
   in.ended = false;
   in.pos = in.end = in.buf = buf;
   in.cap = cap;
@@ -236,8 +233,8 @@ void open_text(input &in, const char *text, std::size_t len) {
   in.kind = source_kind::text;
   in.error = 0;
   in.encoding = text_encoding::bytes;
-  in.half = -1;
-  in.fresh = false;
+  in.odd_byte = -1;
+  in.at_start = false;
   in.ended = true; // the text is all there is
   in.pos = reinterpret_cast<const unsigned char *>(text);
   in.end = in.pos + len;
@@ -246,34 +243,34 @@ void open_text(input &in, const char *text, std::size_t len) {
 }
 
 bool read_int(input &in, std::int32_t &v) {
-  cursor r(in);
-  int c = r.skip_space();
+  cursor cur(in);
+  int c = cur.skip_space();
   bool neg = c == '-';
-  if (c == '+' || c == '-') c = r.next();
+  if (c == '+' || c == '-') c = cur.next();
   if (!is_digit(c)) {
-    r.back(c);
+    cur.back(c);
     return false;
   }
   std::uint32_t x = 0; // wraps modulo 2^32, as the dialogue reads numbers
-  for (; is_digit(c); c = r.next()) x = x * 10 + unsigned(c - '0');
-  r.back(c);
+  for (; is_digit(c); c = cur.next()) x = x * 10 + unsigned(c - '0');
+  cur.back(c);
   v = std::int32_t(neg ? 0u - x : x);
   return true;
 }
 
 bool read_amount(input &in, float &v) {
-  cursor r(in);
-  int c = r.skip_space();
+  cursor cur(in);
+  int c = cur.skip_space();
   bool neg = c == '-';
-  if (c == '+' || c == '-') c = r.next();
+  if (c == '+' || c == '-') c = cur.next();
 
   char digits[amount_width]; // every digit, leading zeros too
   std::size_t n = 0;
-  std::uint64_t head = 0; // their value: exact while 19 digits or fewer are significant
+  std::uint64_t value = 0; // their value: exact while 19 digits or fewer are significant
   int left = amount_width;
   auto take_digits = [&] {
-    for (; left > 0 && is_digit(c); --left, c = r.next()) {
-      head = head * 10 + unsigned(c - '0');
+    for (; left > 0 && is_digit(c); --left, c = cur.next()) {
+      value = value * 10 + unsigned(c - '0');
       digits[n++] = char(c);
     }
   };
@@ -281,7 +278,7 @@ bool read_amount(input &in, float &v) {
   std::size_t whole = n;
   if (left > 0 && c == '.') {
     --left;
-    c = r.next();
+    c = cur.next();
     take_digits();
   }
   bool any = n > 0;
@@ -289,22 +286,22 @@ bool read_amount(input &in, float &v) {
   int exp10 = 0;
   if (any && left > 0 && (c == 'e' || c == 'E')) {
     --left;
-    c = r.next();
+    c = cur.next();
     bool eneg = false;
     if (left > 0 && (c == '+' || c == '-')) {
       eneg = c == '-';
       --left;
-      c = r.next();
+      c = cur.next();
     }
-    for (; left > 0 && is_digit(c); --left, c = r.next())
+    for (; left > 0 && is_digit(c); --left, c = cur.next())
       if (exp10 < exp_limit) exp10 = exp10 * 10 + (c - '0');
     if (eneg) exp10 = -exp10;
   }
-  r.back(c);
+  cur.back(c);
   if (!any) return false;
   std::size_t lead = 0;
   while (lead < n && digits[lead] == '0') ++lead;
-  v = to_float({neg, digits + lead, n - lead, head, exp10 - scale});
+  v = to_float({neg, digits + lead, n - lead, value, exp10 - scale});
   return true;
 }
 
@@ -321,8 +318,10 @@ const unsigned char *line_end(const unsigned char *p, const unsigned char *e) {
 // end, so does the line.
 void skip_line(input &in) {
   for (;;) {
-    if (in.pos == in.end && ((in.kind == source_kind::terminal && edits_lines(in)) || !refill(in)))
-      return;
+    if (in.pos == in.end) {
+      if (in.kind == source_kind::terminal && edits_lines(in)) return; // the line has arrived whole
+      if (!refill(in)) return;                                         // the input has ended
+    }
     const unsigned char *end = line_end(in.pos, in.end);
     in.pos = end;
     if (end == in.end) continue;

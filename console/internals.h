@@ -4,19 +4,12 @@
 #pragma once
 
 #include "console.h"
+#include "sys.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace console {
-
-// Where the bytes come from, and so what ends an answer.
-enum class source_kind {
-  text,     // a fixed text (the tests'): all there is, at once
-  stream,   // a file or a pipe: its end of input is for good
-  terminal, // a terminal: what ends an answer follows its mode at the time
-  failed,   // a terminal that has failed: the first read reports it
-};
 
 // How standard input's bytes are read: as they are, or as UTF-16 after its
 // byte-order mark, each code unit narrowed to one byte.
@@ -30,10 +23,10 @@ struct input {
   source_kind kind;
   int error; // why a failed terminal failed
   text_encoding encoding;
-  int half;   // a UTF-16 code unit's first byte, read without its second; or -1
-  bool fresh; // nothing has been read from fd yet
-  bool ended; // a read met the end of input: for good, or at a terminal that
-              // edits lines for the read under way
+  int odd_byte;  // a UTF-16 code unit's first byte, read without its second; or -1
+  bool at_start; // nothing has been read from fd yet
+  bool ended;    // a read met the end of input: for good, or at a terminal that
+                 // edits lines for the read under way
   const unsigned char *pos, *end;
   unsigned char *buf;
   std::size_t cap;
@@ -51,14 +44,27 @@ void skip_line(input &in);
 // Standard input, for the readers of console.h; start() opens it.
 void open_standard_input();
 
+// The single-precision float's layout (IEEE 754 binary32): a sign bit, an
+// exponent field, and a fraction whose leading one is hidden. A normal float
+// is (2^fraction_bits + fraction) * 2^(field - bias - fraction_bits); field 0
+// holds zero and the subnormals, as if it were 1 without the hidden one, and
+// field_max infinity and NaN.
+namespace binary32 {
+constexpr int fraction_bits = 23;
+constexpr std::uint32_t fraction_mask = (1u << fraction_bits) - 1;
+constexpr std::uint32_t field_max = 0xff;
+constexpr int bias = 127;
+constexpr int sign_shift = 31;
+} // namespace binary32
+
 // An amount's text taken apart: its sign, its significant digits
 // digits[0..n) (no leading zeros), their value while there are at most 19 of
-// them, and the power of ten that scales them.
+// them (wrapped beyond), and the power of ten that scales them.
 struct decimal {
   bool neg;
   const char *digits;
   std::size_t n;
-  std::uint64_t head;
+  std::uint64_t value;
   int exp10;
 };
 

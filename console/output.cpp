@@ -4,7 +4,7 @@
 
 namespace console {
 
-output_buffer out;
+output_buffer pending;
 
 bool write_all(int fd, const char *buf, std::size_t len, int &err) {
   while (len > 0) {
@@ -21,11 +21,11 @@ bool write_all(int fd, const char *buf, std::size_t len, int &err) {
 }
 
 void flush() {
-  if (out.len == 0) return;
+  if (pending.len == 0) return;
   int err;
-  std::size_t n = out.len;
-  out.len = 0;
-  if (!write_all(1, out.data, n, err)) fail_write(err);
+  std::size_t n = pending.len;
+  pending.len = 0;
+  if (!write_all(1, pending.data, n, err)) fail_write(err);
 }
 
 } // namespace console

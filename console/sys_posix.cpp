@@ -2,22 +2,23 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace console::sys {
 
-// ENOTTY is what POSIX gives for a descriptor that isn't a terminal; some
-// devices give EINVAL. Any other failure is the terminal's own: EIO once it
-// has hung up.
-source open_input(int fd, int &err) {
+// As isatty() does, any failure of tcgetattr says that fd is no terminal:
+// ENOTTY, EINVAL from some devices, EBADF for a descriptor that isn't open
+// (its first read reports it), ENOSYS from an emulator that lacks the call.
+// Only EIO is a terminal's own: Linux gives it for every request to a
+// terminal that has hung up.
+source_kind open_input(int fd, int &err) {
   termios t;
-  if (tcgetattr(fd, &t) == 0) return source::terminal;
-  if (errno == ENOTTY || errno == EINVAL || errno == EBADF) return source::stream;
+  if (tcgetattr(fd, &t) == 0) return source_kind::terminal;
+  if (errno != EIO) return source_kind::stream;
   err = errno;
-  return source::failed;
+  return source_kind::failed;
 }
 
 // With EXTPROC set, another process edits the lines (a telnet server in line
@@ -78,17 +79,6 @@ bool wait(int fd, bool for_writing, int &err) {
   return true; // ready, or hung up or failed: the next call says which
 }
 
-// A hung-up terminal reads as ended for good, and poll says why at once.
-bool hung_up(int fd, int &err) {
-  pollfd p = {fd, POLLIN, 0};
-  int n;
-  do n = poll(&p, 1, 0);
-  while (n < 0 && errno == EINTR);
-  if (n <= 0 || !(p.revents & POLLHUP)) return false;
-  err = EIO;
-  return true;
-}
-
 bool close(int fd, int &err) {
   if (::close(fd) == 0) return true;
   err = errno;
@@ -98,8 +88,6 @@ bool close(int fd, int &err) {
 // A terminal's window outlives the program.
 bool alone_in_a_window() { return false; }
 void await_enter() {}
-
-const char *describe(int err) { return std::strerror(err); }
 
 void exit(int status) { std::exit(status); }
 

@@ -74,11 +74,11 @@ bool no_wait_pipe(HANDLE h) {
 
 } // namespace
 
-source open_input(int fd, int &) {
+source_kind open_input(int fd, int &) {
   HANDLE h = handle_of(fd);
   DWORD mode;
-  if (h == INVALID_HANDLE_VALUE) return source::stream; // closed: the first read says so
-  return console_mode(h, mode) ? source::terminal : source::stream;
+  if (h == INVALID_HANDLE_VALUE) return source_kind::stream; // closed: the first read says so
+  return console_mode(h, mode) ? source_kind::terminal : source_kind::stream;
 }
 
 bool edits_lines(int fd, bool &lines, int &err) {
@@ -150,16 +150,11 @@ bool wait(int, bool, int &) {
   return true;
 }
 
-// A console that goes away takes the program with it.
-bool hung_up(int, int &) { return false; }
-
 bool close(int fd, int &err) {
   if (_close(fd) == 0) return true;
   err = errno;
   return false;
 }
-
-const char *describe(int err) { return std::strerror(err); }
 
 void exit(int status) { std::exit(status); }
 

@@ -26,7 +26,7 @@ void calcola_giornalieri() {
   for (std::int32_t giorno = 1; giorno <= 6; ++giorno) {
     for (std::int32_t reparto = 1; reparto <= 10; ++reparto)
       incassi_giornalieri[giorno - 1] =
-          console::single(incassi_giornalieri[giorno - 1] + incassi[giorno - 1][reparto - 1]);
+          console::round_to_float(incassi_giornalieri[giorno - 1] + incassi[giorno - 1][reparto - 1]);
     console::say("Gli incassi giornalieri del giorno ", giorno, "\n\n\n e' ",
                  incassi_giornalieri[giorno - 1], "\n\n\n");
   }
@@ -35,12 +35,12 @@ void calcola_giornalieri() {
 float somma_giornalieri() {
   float somma = 0;
   for (std::int32_t giorno = 1; giorno <= 6; ++giorno)
-    somma = console::single(somma + incassi_giornalieri[giorno - 1]);
+    somma = console::round_to_float(somma + incassi_giornalieri[giorno - 1]);
   return somma;
 }
 
 // The mean per day: the grand total over the 6 days.
-float media_totale() { return console::single(somma_giornalieri() / 6); }
+float media_totale() { return console::round_to_float(somma_giornalieri() / 6); }
 
 float calcolo_totale() { return somma_giornalieri(); }
 

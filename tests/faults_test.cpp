@@ -5,7 +5,10 @@
 #include "texts.h"
 #include "utf16.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
 namespace {
@@ -170,6 +173,117 @@ TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
   EXPECT_EQ(memory::errors(), read_error);
 }
 
+// Every reason that a read, a write or a close can give on a terminal, a
+// file, a pipe or a socket, as their manual pages list them (read(2),
+// write(2), close(2), socket(7), tcp(7)), and those that Windows' codes are
+// taken for: each is said in Italian, in ASCII, and no two alike.
+const int every_reason[] = {
+    EIO,          ENOSPC,       EFBIG,    EBADF,        EISDIR,    EINVAL,      EPIPE,
+    EACCES,       EPERM,        ENXIO,    ENODEV,       EFAULT,    EINTR,       ENOMEM,
+    ENOBUFS,      EBUSY,        ENOSYS,   ENOTSUP,      ECANCELED, ETIMEDOUT,   ECONNRESET,
+    ECONNABORTED, ECONNREFUSED, ENOTCONN, EDESTADDRREQ, ENETDOWN,  ENETUNREACH, ENETRESET,
+    EHOSTUNREACH, EMSGSIZE,     EPROTO,   ENOLINK,
+#ifdef EDQUOT
+    EDQUOT,
+#endif
+#ifdef EHOSTDOWN
+    EHOSTDOWN,
+#endif
+#ifdef ESHUTDOWN
+    ESHUTDOWN,
+#endif
+#ifdef ECOMM
+    ECOMM,
+#endif
+#ifdef EREMOTEIO
+    EREMOTEIO,
+#endif
+#ifdef ESTALE
+    ESTALE,
+#endif
+};
+
+// The reason a failed read gives for err.
+std::string reason_for(int err) {
+  memory::faults f;
+  f.failed_read = 1;
+  f.reason = err;
+  memory::feed("", f);
+  int status = memory::run([] {
+    console::start("prog");
+    std::int32_t v;
+    (void)console::read_int(v);
+    return console::finish();
+  });
+  EXPECT_EQ(status, 1);
+  const std::string lead = "prog: errore di lettura: ";
+  const std::string &e = memory::errors();
+  EXPECT_EQ(e.substr(0, lead.size()), lead);
+  EXPECT_EQ(e.back(), '\n');
+  return e.size() > lead.size() ? e.substr(lead.size(), e.size() - lead.size() - 1) : "";
+}
+
+TEST(Reasons, EachIsItalianPlainTextAndItsOwn) {
+  std::map<std::string, int> seen;
+  for (int err : every_reason) {
+    SCOPED_TRACE("errno " + std::to_string(err));
+    std::string r = reason_for(err);
+    EXPECT_EQ(r.find("errore di sistema"), std::string::npos) << "no Italian reason: " << r;
+    EXPECT_FALSE(r.empty());
+    for (char c : r) EXPECT_TRUE(c >= ' ' && c <= '~') << "not plain ASCII: " << r;
+    auto [at, fresh] = seen.emplace(r, err);
+    // Linux gives ENOTSUP and EOPNOTSUPP one number; Windows two, one text.
+    EXPECT_TRUE(fresh || r == "operazione non supportata")
+        << r << " is also errno " << at->second << "'s reason";
+  }
+  EXPECT_EQ(reason_for(EIO), "errore di input/output");
+  EXPECT_EQ(reason_for(ECONNRESET), "connessione interrotta dal corrispondente");
+}
+
+// A code that the table doesn't name still gets an Italian line, with its
+// number: the C library's, or the platform's own, which comes as minus itself.
+TEST(Reasons, AnyOtherIsASystemErrorByNumber) {
+  EXPECT_EQ(reason_for(4242), "errore di sistema 4242");
+  EXPECT_EQ(reason_for(-1231), "errore di sistema 1231");
+  EXPECT_EQ(reason_for(-2147483647 - 1), "errore di sistema -2147483648");
+}
+
+// A message that standard error can't take is a failure, though standard
+// output took all: nobody would learn that an answer was missing.
+TEST(Faults, AMessageLostOnStandardErrorIsAFailure) {
+  memory::faults f;
+  f.failed_errors = true;
+  memory::feed("x", f);
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("domanda\n");
+    std::int32_t v;
+    if (!console::read_int(v)) console::complain("manca");
+    return console::finish();
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::output(), "domanda\n");
+  EXPECT_EQ(memory::errors(), "");
+}
+
+// A read that fails outside a refill, as when the terminal can't be asked
+// its mode, still writes what was pending first.
+TEST(Faults, AFailedReadAtATerminalWritesWhatWasPending) {
+  memory::faults f;
+  f.terminal = true;
+  f.mode_fails = true;
+  memory::feed("", f);
+  int status = memory::run([] {
+    console::start("prog");
+    console::say("domanda\n");
+    console::skip_line();
+    return console::finish();
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(memory::output(), "domanda\n");
+  EXPECT_EQ(memory::errors(), read_error);
+}
+
 // Started by a double click, the program keeps its window, and the result
 // on it, until Enter is pressed; elsewhere it ends at once.
 TEST(Faults, AWindowOfItsOwnStaysUntilEnter) {
@@ -242,6 +356,35 @@ TEST_P(ByteOrderMark, IsSkippedOnlyAtTheVeryStart) {
   std::int32_t v = 99;
   EXPECT_EQ(console::read_int(v), c.found);
   EXPECT_EQ(v, c.found ? c.value : 99);
+}
+
+// Input that begins as a mark may begin and goes on as none is read as it
+// stands, without a wait for more: a partner that answers only the next
+// question gets it.
+TEST(Faults, APartOfAMarkThatGoesOnAsNoneWaitsForNothingMore) {
+  for (const char *start : {"\xef", "\xef\xbb", "\xff", "\xfe"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(start)));
+    memory::faults f;
+    f.first_read = std::strlen(start);
+    f.answer = "8\n";
+    f.answer_after = "domanda\n";
+    const std::string input = std::string(start) + " 7\n";
+    memory::feed(input, f);
+    static std::int32_t v;
+    v = 0;
+    int status = memory::run([] {
+      console::start("prog");
+      std::int32_t ignored;
+      (void)console::read_int(ignored); // what may be a mark is no number
+      console::skip_line();
+      console::say("domanda\n");
+      if (!console::read_int(v)) return 9;
+      return console::finish();
+    });
+    EXPECT_FALSE(memory::hung()) << "waited for more of the mark before the question";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(v, 8);
+  }
 }
 
 // The read that completes a mark split over reads may fill the buffer, and no

@@ -12,19 +12,20 @@
 
 namespace {
 
-// A shell script in a file of its own, removed at the end of the test.
-class script {
+// A file of its own that holds text, removed at the end of the test; it may
+// be run, as a script.
+class temp_file {
 public:
-  explicit script(const std::string &body) {
-    char name[] = "/tmp/harness-scriptXXXXXX";
+  explicit temp_file(const std::string &text) {
+    char name[] = "/tmp/harness-fileXXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) std::abort();
     close(fd);
     path = name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    std::ofstream(path) << text;
     chmod(name, 0700);
   }
-  ~script() { unlink(path.c_str()); }
+  ~temp_file() { unlink(path.c_str()); }
   const char *file() const { return path.c_str(); }
 
 private:
@@ -33,7 +34,7 @@ private:
 
 // A run of the script body, with the time limit given.
 harness::outcome run_script(const std::string &body, int seconds) {
-  script s(body);
+  temp_file s("#!/bin/sh\n" + body + "\n");
   harness::options opt;
   opt.seconds = seconds;
   return harness::run(s.file(), "", opt);
@@ -53,7 +54,7 @@ void kill_and_await(pid_t pid) {
 TEST(Harness, RunEndsWhenTheProgramDoesThoughAHelperHoldsItsPipes) {
   // The helper is killed at the end: left to itself it would hold the
   // tests' /dev/null, its standard input, and keep a build root's /dev busy.
-  script pid_file("");
+  temp_file pid_file("");
   harness::outcome r = run_script(
       std::string("sleep 30 & echo $! >") + pid_file.file() + "; printf 'detto'; exit 3", 10);
   pid_t helper = 0;

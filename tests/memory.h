@@ -4,6 +4,7 @@
 // made to fail, to come up short or to find a descriptor not ready.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,12 +18,20 @@ struct faults {
   int failed_read = 0;        // the read call, counted from 1, that fails; 0 for none
   bool failed_close = false;  // of standard output
   bool failed_wait = false;   // the first wait for a descriptor to be ready fails
+  bool failed_errors = false; // every write of standard error fails
   bool own_window = false;    // the program has a console window of its own, as after a
                               // double click
+  // Standard input is a terminal that edits lines, which can't be asked its
+  // mode if mode_fails, as one that has hung up.
+  bool terminal = false;
+  bool mode_fails = false;
+  int reason = EIO; // the reason that every failure gives
+  // A partner's next answer, sent only once what the program has written
+  // ends with answer_after: until then, a read that finds nothing else
+  // would wait for good.
+  std::string_view answer = {};
+  std::string answer_after = {};
 };
-
-// The reason that every failure gives.
-constexpr int reason = 5; // EIO
 
 void feed(std::string_view input, const faults &f = {});
 // A fuzz input as answers: its first byte sets how many bytes a read hands
@@ -36,7 +45,10 @@ const std::string &screen(); // both, in the order written, as a terminal shows 
 // Whether a read or a write was tried again on a descriptor that it had
 // found not ready, without a wait for it in between: a busy loop.
 bool spun();
-bool read_failed();      // the failing read has come
+bool read_failed(); // the failing read has come
+// Whether the program waited for an answer that would come only after it had
+// written more: it would wait for good, and its run was ended there.
+bool hung();
 bool close_failed();     // standard output was closed, and that failed
 bool waited_for_enter(); // the program waited for Enter before its window closed
 

@@ -15,6 +15,7 @@ bool owed_read, owed_write;       // a not-ready descriptor is still to be found
 bool unready_read, unready_write; // found not ready, and not waited for since
 bool spinning;
 bool enter_awaited;
+bool hanging;
 
 // What sys::exit throws, to end the program's main.
 struct exited {
@@ -34,7 +35,7 @@ void feed(std::string_view input, const faults &f) {
   read_calls = wait_calls = 0;
   closed = false;
   owed_read = owed_write = f.not_ready;
-  unready_read = unready_write = spinning = enter_awaited = false;
+  unready_read = unready_write = spinning = enter_awaited = hanging = false;
 }
 
 bool feed_fuzz(const unsigned char *data, std::size_t size, std::string_view &input) {
@@ -62,6 +63,7 @@ const std::string &errors() { return err; }
 const std::string &screen() { return both; }
 bool spun() { return spinning; }
 bool waited_for_enter() { return enter_awaited; }
+bool hung() { return hanging; }
 bool read_failed() { return fault.failed_read != 0 && read_calls >= fault.failed_read; }
 bool close_failed() { return closed && fault.failed_close; }
 
@@ -77,25 +79,58 @@ int run(int (*main)()) {
 
 namespace console::sys {
 
-source open_input(int, int &) { return source::stream; }
+source_kind open_input(int, int &) {
+  return fault.terminal ? source_kind::terminal : source_kind::stream;
+}
 
-bool edits_lines(int, bool &lines, int &) {
-  lines = false;
+bool edits_lines(int, bool &lines, int &e) {
+  if (fault.mode_fails) {
+    e = fault.reason;
+    return false;
+  }
+  lines = fault.terminal;
   return true;
 }
 
-long read(int, void *buf, std::size_t len, int &e) {
-  spinning |= unready_read;
-  if (owed_read) {
-    owed_read = false;
-    unready_read = true;
-    return again;
+namespace {
+
+// A descriptor that isn't ready, found once before every call when asked
+// for: whether this call finds it so. A call that finds it unready twice
+// without a wait in between is a busy loop.
+bool finds_unready(bool &owed, bool &unready) {
+  spinning |= unready;
+  if (owed) {
+    owed = false;
+    unready = true;
+    return true;
   }
-  owed_read = fault.not_ready;
+  owed = fault.not_ready;
+  return false;
+}
+
+// What a read finds when the answers given so far are used up: the
+// partner's next answer, once the program has written what it waits for.
+void answer_if_due() {
+  if (!in.empty() || fault.answer.empty()) return;
+  if (out.size() < fault.answer_after.size() ||
+      out.compare(out.size() - fault.answer_after.size(), std::string::npos, fault.answer_after) !=
+          0) {
+    hanging = true;
+    throw exited{-1};
+  }
+  in = fault.answer;
+  fault.answer = {};
+}
+
+} // namespace
+
+long read(int, void *buf, std::size_t len, int &e) {
+  if (finds_unready(owed_read, unready_read)) return again;
   if (++read_calls == fault.failed_read) {
-    e = memory::reason;
+    e = fault.reason;
     return -1;
   }
+  answer_if_due();
   std::size_t most = read_calls == 1 && fault.first_read ? fault.first_read : fault.chunk;
   std::size_t n = len < most ? len : most;
   if (n > in.size()) n = in.size();
@@ -105,17 +140,15 @@ long read(int, void *buf, std::size_t len, int &e) {
 }
 
 long write(int fd, const void *buf, std::size_t len, int &e) {
-  if (fd != 1 && fd != 2) {
-    e = 9; // EBADF: only standard output and standard error are open for writing
+  if (fd != 1 && fd != 2) { // only standard output and standard error are open for writing
+    e = EBADF;
     return -1;
   }
-  spinning |= unready_write;
-  if (owed_write) {
-    owed_write = false;
-    unready_write = true;
-    return again;
+  if (fd == 2 && fault.failed_errors) {
+    e = fault.reason;
+    return -1;
   }
-  owed_write = fault.not_ready;
+  if (finds_unready(owed_write, unready_write)) return again;
   std::size_t n = len < fault.chunk ? len : fault.chunk;
   (fd == 2 ? err : out).append(static_cast<const char *>(buf), n);
   both.append(static_cast<const char *>(buf), n);
@@ -125,23 +158,19 @@ long write(int fd, const void *buf, std::size_t len, int &e) {
 bool wait(int, bool for_writing, int &e) {
   (for_writing ? unready_write : unready_read) = false;
   if (++wait_calls > 1 || !fault.failed_wait) return true;
-  e = memory::reason;
+  e = fault.reason;
   return false;
 }
-
-bool hung_up(int, int &) { return false; }
 
 bool close(int fd, int &e) {
   closed = fd == 1;
   if (!closed || !fault.failed_close) return true;
-  e = memory::reason;
+  e = fault.reason;
   return false;
 }
 
 bool alone_in_a_window() { return fault.own_window; }
 void await_enter() { enter_awaited = !closed; }
-
-const char *describe(int e) { return std::strerror(e); }
 
 void exit(int status) { throw exited{status}; }
 

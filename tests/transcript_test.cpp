@@ -284,10 +284,10 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
 
   EXPECT_EQ(r.out, written(f.before));
   // wine hands a closed descriptor over as a handle that can't be read, as
-  // it does a directory: the C run time's EINVAL for both.
-  const char *reason = crlf                                  ? "argomento non valido"
+  // it does a directory: EINVAL for both.
+  const char *reason = crlf ? "tipo di file non adatto all'operazione"
                        : kind == harness::stdin_kind::closed ? "descrittore di file non valido"
-                                                             : "e' una directory";
+                                                             : "si tratta di una directory";
   EXPECT_EQ(r.err, written(read_error(f.name, reason)));
   EXPECT_EQ(r.status, 1);
 }
