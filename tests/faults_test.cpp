@@ -2,6 +2,7 @@
 // come up short or find their descriptor not ready.
 #include "internals.h"
 #include "memory.h"
+#include "printable.h"
 #include "texts.h"
 #include "utf16.h"
 
@@ -343,7 +344,7 @@ struct mark_case {
   std::int32_t value;
 };
 
-void PrintTo(const mark_case &c, std::ostream *os) { *os << testing::PrintToString(c.input); }
+void PrintTo(const mark_case &c, std::ostream *os) { *os << printable(c.input); }
 
 class ByteOrderMark : public testing::TestWithParam<std::tuple<mark_case, std::size_t>> {};
 
@@ -363,7 +364,7 @@ TEST_P(ByteOrderMark, IsSkippedOnlyAtTheVeryStart) {
 // question gets it.
 TEST(Faults, APartOfAMarkThatGoesOnAsNoneWaitsForNothingMore) {
   for (const char *start : {"\xef", "\xef\xbb", "\xff", "\xfe"}) {
-    SCOPED_TRACE(testing::PrintToString(std::string(start)));
+    SCOPED_TRACE(printable(start));
     memory::faults f;
     f.first_read = std::strlen(start);
     f.answer = "8\n";

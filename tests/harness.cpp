@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -48,6 +50,32 @@ int temp_file_with(std::string_view text) {
   return fd;
 }
 
+// One end of a TCP connection on the loopback whose other end has reset it,
+// once the reset has arrived: its next read fails with ECONNRESET.
+int reset_connection() {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+      listen(listener, 1) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+    std::abort();
+  int near = socket(AF_INET, SOCK_STREAM, 0);
+  if (near < 0 || connect(near, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) std::abort();
+  int far = accept(listener, nullptr, nullptr);
+  if (far < 0) std::abort();
+  linger now = {1, 0}; // a close that resets the connection
+  setsockopt(far, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  close(far);
+  close(listener);
+  pollfd p = {near, POLLIN, 0};
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+  return near;
+}
+
 // The answers that a run sends, and for a partner that waits for each prompt,
 // where each turn's answer ends: (output awaited, end of answer).
 struct script {
@@ -78,6 +106,8 @@ pid_t spawn(const char *program, const script &s, const options &opt, ends &e) {
     in[0] = temp_file_with(s.text);
   else if (opt.in == stdin_kind::directory)
     in[0] = open("/", O_RDONLY | O_DIRECTORY);
+  else if (opt.in == stdin_kind::reset_connection)
+    in[0] = reset_connection();
   else if (opt.in == stdin_kind::pipe && pipe(in) != 0)
     std::abort();
   if (pipe(out) != 0 || pipe(err) != 0) std::abort();
@@ -101,6 +131,11 @@ pid_t spawn(const char *program, const script &s, const options &opt, ends &e) {
     if (opt.stdout_path) {
       int fd = open(opt.stdout_path, O_WRONLY);
       dup2(fd, 1);
+      close(fd);
+    }
+    if (opt.stderr_path) {
+      int fd = open(opt.stderr_path, O_WRONLY);
+      dup2(fd, 2);
       close(fd);
     }
     if (opt.close_stdout) close(1);

@@ -22,7 +22,13 @@ struct outcome {
 // How a run ended, in words, for a test's message.
 std::string ending(const outcome &r);
 
-enum class stdin_kind { pipe, file, closed, directory };
+enum class stdin_kind {
+  pipe,
+  file,
+  closed,
+  directory,
+  reset_connection, // a TCP connection that its other end has reset
+};
 
 // One answer of a partner that waits for each prompt: it is sent once the
 // program has written `after` bytes in all.
@@ -41,6 +47,7 @@ struct options {
   // answers prompts would, so the program never sees its end.
   bool hold_input = false;
   const char *stdout_path = nullptr; // a file to write to instead of a pipe
+  const char *stderr_path = nullptr; // the same, for standard error
   bool close_stdout = false;
   // Nobody reads the output: no process holds its pipe's reading end.
   bool reader_gone = false;

@@ -1,6 +1,7 @@
 // The integer and amount readers, one row a case: the text typed, whether a
 // number is found, its value, and what stays unread for the next read.
 #include "internals.h"
+#include "printable.h"
 
 #include <bit>
 #include <cfloat>
@@ -23,7 +24,7 @@ struct int_case {
   std::string rest;
 };
 
-void PrintTo(const int_case &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+void PrintTo(const int_case &c, std::ostream *os) { *os << printable(c.text); }
 
 class IntReader : public testing::TestWithParam<int_case> {};
 
@@ -152,7 +153,7 @@ struct amount_case {
 };
 
 void PrintTo(const amount_case &c, std::ostream *os) {
-  *os << '"' << (c.text.size() > 60 ? c.text.substr(0, 60) + "..." : c.text) << '"';
+  *os << printable(c.text.size() > 60 ? c.text.substr(0, 60) + "..." : c.text);
 }
 
 class AmountReader : public testing::TestWithParam<amount_case> {};

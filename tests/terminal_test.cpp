@@ -11,7 +11,25 @@
 #include <vector>
 
 namespace harness {
-void PrintTo(line_mode m, std::ostream *os) { *os << (m == line_mode::raw ? "raw" : "extproc"); }
+void PrintTo(line_mode m, std::ostream *os) {
+  switch (m) {
+  case line_mode::canonical:
+    *os << "canonical";
+    break;
+  case line_mode::raw:
+    *os << "raw";
+    break;
+  case line_mode::enter_is_cr:
+    *os << "enter_is_cr";
+    break;
+  case line_mode::polled:
+    *os << "polled";
+    break;
+  case line_mode::extproc:
+    *os << "extproc";
+    break;
+  }
+}
 } // namespace harness
 
 namespace {

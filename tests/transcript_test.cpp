@@ -274,8 +274,25 @@ void PrintTo(const read_failure &f, std::ostream *os) { *os << f.name; }
 
 class ReadFailure : public testing::TestWithParam<std::tuple<read_failure, harness::stdin_kind>> {};
 
+// The reason each kind of failing input gives. wine hands a closed
+// descriptor over as a handle that can't be read, as it does a directory:
+// EINVAL for both.
+const char *reason_of(harness::stdin_kind kind) {
+  if (crlf) return "tipo di file non adatto all'operazione";
+  switch (kind) {
+  case harness::stdin_kind::closed:
+    return "descrittore di file non valido";
+  case harness::stdin_kind::directory:
+    return "si tratta di una directory";
+  default:
+    return "connessione interrotta dal corrispondente";
+  }
+}
+
 TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
   const auto &[f, kind] = GetParam();
+  if (crlf && kind == harness::stdin_kind::reset_connection)
+    GTEST_SKIP() << "a Windows program's standard input is no Linux socket";
   harness::options opt;
   opt.in = kind;
   opt.launcher = launcher;
@@ -283,13 +300,13 @@ TEST_P(ReadFailure, EndsAfterWhatCameBefore) {
   ASSERT_FALSE(r.timed_out) << harness::ending(r);
 
   EXPECT_EQ(r.out, written(f.before));
-  // wine hands a closed descriptor over as a handle that can't be read, as
-  // it does a directory: EINVAL for both.
-  const char *reason = crlf ? "tipo di file non adatto all'operazione"
-                       : kind == harness::stdin_kind::closed ? "descrittore di file non valido"
-                                                             : "si tratta di una directory";
-  EXPECT_EQ(r.err, written(read_error(f.name, reason)));
+  EXPECT_EQ(r.err, written(read_error(f.name, reason_of(kind))));
   EXPECT_EQ(r.status, 1);
+}
+
+std::string read_failure_name(const testing::TestParamInfo<ReadFailure::ParamType> &info) {
+  static const char *const suffix[] = {"", "", "_closed", "_directory", "_reset_connection"};
+  return std::string(std::get<0>(info.param).name) + suffix[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,11 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(read_failure{"scorecheck", scorecheck, casa_prompt},
                                      read_failure{"tilltally", tilltally, till_prompts(1)},
                                      read_failure{"evenlist", evenlist, conta}),
-                     testing::Values(harness::stdin_kind::closed, harness::stdin_kind::directory)),
-    [](const testing::TestParamInfo<ReadFailure::ParamType> &info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == harness::stdin_kind::closed ? "_closed" : "_directory");
-    });
+                     testing::Values(harness::stdin_kind::closed, harness::stdin_kind::directory,
+                                     harness::stdin_kind::reset_connection)),
+    read_failure_name);
 
 // Descriptors that don't block, with a slow program at the other end of each
 // pipe that never hangs up: the answers come late and the output is read
@@ -401,5 +416,17 @@ INSTANTIATE_TEST_SUITE_P(
                     write_failure{"tilltally", tilltally, "1\n", "tilltally"},
                     write_failure{"evenlist", evenlist, "2\n2\n4\n", "evenlist"}),
     [](const testing::TestParamInfo<write_failure> &info) { return std::string(info.param.row); });
+
+// A message that standard error can't take makes the run a failure, though
+// standard output took all: nobody would learn that an answer was missing.
+TEST(ErrorsLost, AreAFailure) {
+  harness::options opt;
+  opt.stderr_path = "/dev/full";
+  opt.launcher = launcher;
+  harness::outcome r = harness::run(scorecheck, "x\n", opt);
+  ASSERT_FALSE(r.timed_out) << harness::ending(r);
+  EXPECT_EQ(r.out, written(score_prompts));
+  EXPECT_EQ(r.status, 1);
+}
 
 } // namespace
