@@ -20,6 +20,7 @@
 # out of bounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/project.sh
 
 cmake --workflow --preset programs >/dev/null
 bin=build/programs
@@ -33,8 +34,8 @@ printf 'int main(void) { return 0; }\n' >"$work/empty.c"
 # where the C library has its start file. Its start relocates the C library,
 # which costs some 18,000 instructions over a static program at a fixed
 # address (also measured, as "fixed").
-pie=-static
-[ "$(cc -print-file-name=rcrt1.o)" = rcrt1.o ] || pie="-static-pie -fPIE"
+pie=$(static_link_flag cc)
+[ "$pie" = -static ] || pie="$pie -fPIE"
 # shellcheck disable=SC2086 # two flags, or one
 cc -O2 $pie -o "$work/empty" "$work/empty.c"
 cc -O2 -static -o "$work/empty-fixed" "$work/empty.c"

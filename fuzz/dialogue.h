@@ -34,7 +34,8 @@ inline std::string answers(std::string_view input) {
 inline void check_run(const std::string &name, int status, const std::string &out,
                       const std::string &err) {
   const std::string &got = memory::output();
-  const std::string why = "errore di input/output\n"; // the memory console's reason, EIO, in Italian
+  const std::string why =
+      "errore di input/output\n"; // the memory console's reason, EIO, in Italian
   bool ok;
   if (memory::read_failed())
     ok = status == 1 && out.compare(0, got.size(), got) == 0 &&

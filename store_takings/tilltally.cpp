@@ -25,8 +25,8 @@ void inserisci_incassi() {
 void calcola_giornalieri() {
   for (std::int32_t giorno = 1; giorno <= 6; ++giorno) {
     for (std::int32_t reparto = 1; reparto <= 10; ++reparto)
-      incassi_giornalieri[giorno - 1] =
-          console::round_to_float(incassi_giornalieri[giorno - 1] + incassi[giorno - 1][reparto - 1]);
+      incassi_giornalieri[giorno - 1] = console::round_to_float(incassi_giornalieri[giorno - 1] +
+                                                                incassi[giorno - 1][reparto - 1]);
     console::say("Gli incassi giornalieri del giorno ", giorno, "\n\n\n e' ",
                  incassi_giornalieri[giorno - 1], "\n\n\n");
   }

@@ -6,11 +6,11 @@
 # user than root it names them and stops before building anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/project.sh
 
 mapfile -t packages < <(sed -e 's/#.*//' -e '/^ *$/d' tests/packages)
-targets_list=$(sed -e 's/#.*//' -e '/^ *$/d' dist/targets)
-mapfile -t targets < <(awk '{print $1}' <<<"$targets_list")
-mapfile -t -O "${#packages[@]}" packages < <(awk '{print "g++-" $2}' <<<"$targets_list")
+mapfile -t targets < <(targets | awk '{print $1}')
+mapfile -t -O "${#packages[@]}" packages < <(targets | awk '{print "g++-" $2}')
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' || missing+=("$p")

@@ -10,6 +10,8 @@ set -euo pipefail
 src=$(cd "$1" && pwd)
 transcripts=$2
 here=$(cd "$(dirname "$0")" && pwd)
+tools=$src/tools
+. "$tools/project.sh"
 work=$(mktemp -d)
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -24,18 +26,16 @@ for f in "$dist"/*; do
 done
 (cd "$dist" && sha256sum --check --quiet SHA256SUMS)
 
-version=$(sed -n 's/^project([a-z_]* VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-name=console-programs-it-$version
+name=console-programs-it-$(project_version "$src")
 transcripts_of() { # programs folder, launcher, WINDOWS
   echo "transcripts: $1"
   PROGRAMS=$1 LAUNCHER=$2 WINDOWS=$3 "$transcripts" --gtest_brief=1 >"$work/log" 2>&1 ||
     { cat "$work/log" >&2; exit 1; }
 }
 
-targets=$(sed -e 's/#.*//' -e '/^ *$/d' "$src/dist/targets")
 emulator() { # Debian architecture: what runs its programs here, if anything
   local program
-  program=$(echo "$targets" | awk -v arch="$1" '$1 == arch {print $3}')
+  program=$(target_field "$src" "$1" emulator)
   [ -z "$program" ] || [ "$program" = - ] || command -v "$program"
 }
 
@@ -49,23 +49,23 @@ emulator() { # Debian architecture: what runs its programs here, if anything
 # a static PIE where the toolchain's C library has its start file (rcrt1.o),
 # and no symbols.
 check_hardened() { # programs folder, Debian architecture
-  local cc=gcc triple start cf=--nocfprotection static=--nopie p
-  triple=$(echo "$targets" | awk -v arch="$2" '$1 == arch {print $2}')
+  local cc=gcc triple pie=no cf=--nocfprotection static=--nopie p
+  triple=$(target_field "$src" "$2" triple)
   [ -z "$triple" ] || cc=$triple-gcc
-  start=$("$cc" -print-file-name=rcrt1.o)
+  [ "$(static_link_flag "$cc")" != -static-pie ] || pie=yes
   # Without a PIE, a static program has no dynamic section to bind.
-  [ "$start" = rcrt1.o ] || static=
+  [ "$pie" = no ] || static=
   case $2 in
   amd64 | i386)
     if readelf -n "$("$cc" -print-file-name=crt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then cf=; fi
-    [ "$start" != rcrt1.o ] || { echo "$2: no static PIE" >&2; exit 1; }
+    [ "$pie" = yes ] || { echo "$2: no static PIE" >&2; exit 1; }
     ;;
   esac
   for p in "$1"/*; do
-    "$here/hardening_check.sh" --nostackprotector --nofortify $cf $static ${static:+--nobindnow} \
+    "$tools/hardening_check.sh" --nostackprotector --nofortify $cf $static ${static:+--nobindnow} \
       "$p" >"$work/log" ||
       { cat "$work/log" >&2; exit 1; }
-    if [ "$start" != rcrt1.o ] && ! readelf -h "$p" | grep -q 'Type: *DYN'; then
+    if [ "$pie" = yes ] && ! readelf -h "$p" | grep -q 'Type: *DYN'; then
       echo "$p is no static PIE" >&2
       exit 1
     fi
@@ -76,7 +76,7 @@ check_hardened() { # programs folder, Debian architecture
   done
 }
 
-for arch in amd64 $(echo "$targets" | awk '{print $1}'); do
+for arch in amd64 $(targets "$src" | awk '{print $1}'); do
   mkdir "$work/$arch"
   tar -C "$work/$arch" -xzf "$dist/$name-linux-$arch.tar.gz"
   top=$work/$arch/$name-linux-$arch

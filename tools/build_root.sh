@@ -10,6 +10,7 @@
 # ARCH is this machine's own, the root's lintian checks what it built.
 # Usage: build_root.sh SOURCE-TREE SUITE ARCH CACHE OUT [MMDEBSTRAP-OPTION...]
 set -eu
+. "$(dirname "$0")/project.sh"
 src=$(cd "$1" && pwd)
 suite=$2
 arch=$3
@@ -27,9 +28,8 @@ if [ ! -s "$tarball" ]; then
   mkdir -p "$cache"
   set -- "$@" --quiet --variant=buildd --architectures="$arch" --include="$deps" \
     "$suite" "$cache/part-$suite-$arch.tar"
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$f" ] && grep -qw "$suite" "$f" && set -- "$@" "$f"
-  done
+  # shellcheck disable=SC2046 # file names, a word each
+  set -- "$@" $(suite_sources "$suite")
   mmdebstrap "$@"
   mv "$cache/part-$suite-$arch.tar" "$tarball"
 fi
@@ -74,5 +74,5 @@ if [ "$arch" = "$(dpkg --print-architecture)" ]; then
   # .deb files.
   in_root 'cd /build &&
     setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
-      sh console-programs-it/tests/lintian.sh console-programs-it_*.changes'
+      sh console-programs-it/tools/lintian.sh console-programs-it_*.changes'
 fi

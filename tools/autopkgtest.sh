@@ -7,6 +7,7 @@
 # needs the user's range in /etc/subuid.
 # Usage: autopkgtest.sh SOURCE-TREE DEB CACHE [SUITE]
 set -eu
+. "$(dirname "$0")/project.sh"
 src=$(cd "$1" && pwd)
 deb=$2
 cache=$3
@@ -14,10 +15,8 @@ suite=${4:-bookworm}
 tarball=$cache/$suite-minbase.tar
 if [ ! -s "$tarball" ]; then
   mkdir -p "$cache"
-  set --
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$f" ] && grep -qw "$suite" "$f" && set -- "$@" "$f"
-  done
+  # shellcheck disable=SC2046 # file names, a word each
+  set -- $(suite_sources "$suite")
   # man-db for the pages' tests; apt-utils and dpkg-dev, which autopkgtest
   # needs to hand the package to apt and to read the source tree.
   mmdebstrap --quiet --variant=minbase --include=man-db,apt-utils,dpkg-dev "$suite" \
