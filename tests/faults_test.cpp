@@ -94,15 +94,15 @@ const std::string write_error = texts::write_error("prog", "errore di input/outp
 
 // Each way that a call of standard output's can fail ends the program with a
 // failed write, and what it kept of the output.
-struct output_fault {
+struct failing_output_call {
   const char *name;
   memory::faults f;
   std::string kept;
 };
 
-void PrintTo(const output_fault &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const failing_output_call &c, std::ostream *os) { *os << c.name; }
 
-class OutputFault : public testing::TestWithParam<output_fault> {};
+class OutputFault : public testing::TestWithParam<failing_output_call> {};
 
 TEST_P(OutputFault, IsAFailedWrite) {
   memory::feed("1\n", GetParam().f);
@@ -118,20 +118,22 @@ TEST_P(OutputFault, IsAFailedWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, OutputFault,
-    testing::Values(output_fault{"wait", {.not_ready = true, .failed_wait = true}, ""},
-                    output_fault{"close", {.failed_close = true}, "risultato\n"}),
-    [](const testing::TestParamInfo<output_fault> &info) { return std::string(info.param.name); });
+    testing::Values(failing_output_call{"wait", {.not_ready = true, .failed_wait = true}, ""},
+                    failing_output_call{"close", {.failed_close = true}, "risultato\n"}),
+    [](const testing::TestParamInfo<failing_output_call> &info) {
+      return std::string(info.param.name);
+    });
 
 // Each way that a call of standard input's can fail is a failed read, never
 // the end of input, which would leave the answer missing and the status 0.
-struct input_fault {
+struct failing_input_call {
   const char *name;
   memory::faults f;
 };
 
-void PrintTo(const input_fault &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const failing_input_call &c, std::ostream *os) { *os << c.name; }
 
-class InputFault : public testing::TestWithParam<input_fault> {};
+class InputFault : public testing::TestWithParam<failing_input_call> {};
 
 TEST_P(InputFault, IsAFailedReadAndNoEndOfInput) {
   memory::feed("", GetParam().f);
@@ -149,9 +151,11 @@ TEST_P(InputFault, IsAFailedReadAndNoEndOfInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, InputFault,
-    testing::Values(input_fault{"wait", {.not_ready = true, .failed_wait = true}},
-                    input_fault{"read", {.failed_read = 1}}),
-    [](const testing::TestParamInfo<input_fault> &info) { return std::string(info.param.name); });
+    testing::Values(failing_input_call{"wait", {.not_ready = true, .failed_wait = true}},
+                    failing_input_call{"read", {.failed_read = 1}}),
+    [](const testing::TestParamInfo<failing_input_call> &info) {
+      return std::string(info.param.name);
+    });
 
 TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
   memory::faults f;
@@ -359,6 +363,57 @@ TEST_P(ByteOrderMark, IsSkippedOnlyAtTheVeryStart) {
   EXPECT_EQ(v, c.found ? c.value : 99);
 }
 
+INSTANTIATE_TEST_SUITE_P(Marks, ByteOrderMark,
+                         testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
+                                                                    "7",
+                                                                    true, 7},
+                                                          mark_case{"\xef\xbb\xbf", false, 0},
+                                                          mark_case{"\xef\xbb\xbf\xef\xbb\xbf"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xef\xbb"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xef", false, 0},
+                                                          mark_case{"\xef\xbb\xbe"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{" \xef\xbb\xbf"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"7", true, 7},
+                                                          // UTF-16, either byte order
+                                                          mark_case{utf16("12"), true, 12},
+                                                          mark_case{utf16be("12"), true, 12},
+                                                          mark_case{utf16(" \r\n-3"), true, -3},
+                                                          // a unit beyond ASCII stops a number
+                                                          mark_case{std::string("\xff\xfe"
+                                                                                "1\0\xe9\0"
+                                                                                "2\0",
+                                                                                8),
+                                                                    true, 1},
+                                                          mark_case{std::string("\xff\xfe"
+                                                                                "\xe9\0"
+                                                                                "2\0",
+                                                                                6),
+                                                                    false, 0},
+                                                          mark_case{std::string("\xfe\xff"
+                                                                                "\x01\x31",
+                                                                                4),
+                                                                    false, 0},
+                                                          // half a unit at the end is no character
+                                                          mark_case{std::string("\xff\xfe"
+                                                                                "7",
+                                                                                3),
+                                                                    false, 0},
+                                                          // not a mark: ordinary bytes
+                                                          mark_case{"\xff"
+                                                                    "7",
+                                                                    false, 0},
+                                                          mark_case{"\xfe", false, 0}),
+                                          testing::Values(std::size_t(1), std::size_t(2),
+                                                          std::size_t(4096))));
+
 // Input that begins as a mark may begin and goes on as none is read as it
 // stands, without a wait for more: a partner that answers only the next
 // question gets it.
@@ -423,56 +478,5 @@ TEST(Faults, ReadsThatBringNoCharacterMoveNothing) {
     EXPECT_EQ(i, 7);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Marks, ByteOrderMark,
-                         testing::Combine(testing::Values(mark_case{"\xef\xbb\xbf"
-                                                                    "7",
-                                                                    true, 7},
-                                                          mark_case{"\xef\xbb\xbf", false, 0},
-                                                          mark_case{"\xef\xbb\xbf\xef\xbb\xbf"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{"\xef\xbb"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{"\xef", false, 0},
-                                                          mark_case{"\xef\xbb\xbe"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{" \xef\xbb\xbf"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{"7", true, 7},
-                                                          // UTF-16, either byte order
-                                                          mark_case{utf16("12"), true, 12},
-                                                          mark_case{utf16be("12"), true, 12},
-                                                          mark_case{utf16(" \r\n-3"), true, -3},
-                                                          // a unit beyond ASCII stops a number
-                                                          mark_case{std::string("\xff\xfe"
-                                                                                "1\0\xe9\0"
-                                                                                "2\0",
-                                                                                8),
-                                                                    true, 1},
-                                                          mark_case{std::string("\xff\xfe"
-                                                                                "\xe9\0"
-                                                                                "2\0",
-                                                                                6),
-                                                                    false, 0},
-                                                          mark_case{std::string("\xfe\xff"
-                                                                                "\x01\x31",
-                                                                                4),
-                                                                    false, 0},
-                                                          // half a unit at the end is no character
-                                                          mark_case{std::string("\xff\xfe"
-                                                                                "7",
-                                                                                3),
-                                                                    false, 0},
-                                                          // not a mark: ordinary bytes
-                                                          mark_case{"\xff"
-                                                                    "7",
-                                                                    false, 0},
-                                                          mark_case{"\xfe", false, 0}),
-                                          testing::Values(std::size_t(1), std::size_t(2),
-                                                          std::size_t(4096))));
 
 } // namespace
