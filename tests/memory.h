@@ -30,7 +30,7 @@ struct faults {
   // ends with answer_after: until then, a read that finds nothing else
   // would wait for good.
   std::string_view answer = {};
-  std::string answer_after = {};
+  std::string_view answer_after = {};
 };
 
 void feed(std::string_view input, const faults &f = {});
