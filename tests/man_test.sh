@@ -37,22 +37,14 @@ fi
 
 # Split words. A line that ends in a hyphen after a word's start, joined to
 # the next line's first word, is a split unless the page, rendered with no
-# line breaks at all, has that hyphenated word too.
+# line breaks at all, has that hyphenated word too. A quoted text is the span
+# between an opening quote and its closing one, within a paragraph.
 render() { # width in columns, WIN
   LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL="$1n" -rWIN="$2" "$work/page"
 }
 split_words() { # narrow rendering, wide one: each split as "FRAGMENT NEXT WORD"
   awk -v italian=$italian '
     NR == FNR { wide = wide " " $0; next }
-    FNR == 1 {
-      # The quoted texts of the wide rendering, each word of them.
-      rest = wide
-      while (match(rest, /(“|«)[^”»]*(”|»)/)) {
-        n = split(substr(rest, RSTART, RLENGTH), w, /[ “”«»]+/)
-        for (i = 1; i <= n; i++) if (w[i] != "") quoted[w[i]] = 1
-        rest = substr(rest, RSTART + RLENGTH)
-      }
-    }
     pending != "" {
       if (match($0, /[^ ]+/)) {
         next_word = substr($0, RSTART, RLENGTH)
@@ -60,12 +52,21 @@ split_words() { # narrow rendering, wide one: each split as "FRAGMENT NEXT WORD"
         if (index(wide, base "-" next_word) == 0 && index(wide, base "‐" next_word) == 0) {
           word = base next_word
           gsub(/^[(“«]+|[)”».,;:]+$/, "", word)
-          if (italian || (word in quoted)) print pending, next_word, word
+          if (italian || quoted) print pending, next_word, word
         }
       }
       pending = ""
     }
-    /[^ ](-|‐)$/ { n = split($0, f, / +/); pending = f[n] }
+    /^ *$/ { inside = 0 }
+    {
+      line = $0
+      while (match(line, /“|”|«|»/)) {
+        mark = substr(line, RSTART, RLENGTH)
+        inside = (mark == "“" || mark == "«")
+        line = substr(line, RSTART + RLENGTH)
+      }
+    }
+    /[^ ](-|‐)$/ { n = split($0, f, / +/); pending = f[n]; quoted = inside }
   ' "$2" "$1"
 }
 for win in 0 1; do
