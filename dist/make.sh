@@ -69,8 +69,8 @@ zip_head() { # zip's file name
 This is $1.
 
 SHA256SUMS, downloaded beside the zip from the same release page, holds the
-zip's SHA-256 checksum on the line that ends with the zip's name. To compare,
-in the folder of the download, in the Command Prompt (cmd):
+zip's SHA-256 checksum on the line that ends with the zip's name. To check
+the zip, in the folder it was downloaded to, in the Command Prompt (cmd):
 
     certutil -hashfile $1 SHA256
 
@@ -90,8 +90,8 @@ Questo è il file $1.
 
 Il file SHA256SUMS, da scaricare accanto allo zip dalla stessa pagina della
 release, contiene il checksum SHA-256 dello zip, sulla riga che termina con
-il suo nome. Per confrontarli, nella cartella del download, nel Prompt dei
-comandi (cmd):
+il suo nome. Per verificare lo zip, nella cartella in cui è stato scaricato,
+nel Prompt dei comandi (cmd):
 
     certutil -hashfile $1 SHA256
 
