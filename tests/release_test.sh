@@ -87,14 +87,18 @@ for arch in amd64 $(echo "$targets" | awk '{print $1}'); do
   done
 done
 
-# A Windows zip's texts are its users': each README names that zip and says
+# A Windows zip's texts are its users': each README names that zip first, says
 # where SHA256SUMS is; no text tells of Linux's terminal; and no quoted text
-# (between opening and closing quotes, within a paragraph) is split at a
-# line end by a hyphen.
+# (between opening and closing quotes, or a pair of plain ones, within a
+# paragraph) is split at a line end by a hyphen.
 check_zip_texts() { # unpacked folder, zip's file name
   local f want found
   for f in README.txt README.it.txt; do
-    grep -qF "$2" "$1/$f" || { echo "$f: expected the zip's name $2, got none" >&2; exit 1; }
+    found=$(head -n 1 "$1/$f" | tr -d '\r')
+    case $found in
+    *" $2.") ;;
+    *) echo "$f: expected a first line that names $2, got: $found" >&2; exit 1 ;;
+    esac
   done
   for want in 'README.txt:SHA256SUMS, downloaded beside the zip from the same release page' \
     "README.it.txt:Il file SHA256SUMS, da scaricare accanto allo zip dalla stessa pagina"; do
@@ -111,9 +115,9 @@ check_zip_texts() { # unpacked folder, zip's file name
       /^ *$/ { inside = 0 }
       {
         line = $0
-        while (match(line, /“|”|«|»/)) {
+        while (match(line, /“|”|«|»|"/)) {
           mark = substr(line, RSTART, RLENGTH)
-          inside = (mark == "“" || mark == "«")
+          inside = mark == "\"" ? !inside : (mark == "“" || mark == "«")
           line = substr(line, RSTART + RLENGTH)
         }
       }
