@@ -7,8 +7,9 @@
 #    manual pages in share/man/man1 and the Italian ones in share/man/it/man1,
 #    the READMEs and the licence;
 #  - NAME-VERSION-windows-x64.zip and -windows-x86.zip: the three programs,
-#    the READMEs' part for Windows users as plain text, the licence and the
-#    manual pages as text, all with CR LF line ends;
+#    the READMEs' part for Windows users as plain text, headed by which zip
+#    it is and how to check it against SHA256SUMS, the licence and the
+#    manual pages' Windows text, all with CR LF line ends;
 #  - SHA256SUMS over all of them.
 # The programs are built from the source tarball, with the presets of the
 # tree. Two runs give the same bytes: every time is the commit's
@@ -61,18 +62,63 @@ windows_text() { # README
 
 crlf() { sed 's/$/\r/'; }
 
+# The head of a zip's README: which zip it is, where its checksum is, and how
+# to compare the two on Windows; made from the zip's own name.
+zip_head() { # zip's file name
+  cat <<EOT
+This is $1.
+
+SHA256SUMS, downloaded beside the zip from the same release page, holds the
+zip's SHA-256 checksum on the line that ends with the zip's name. To check
+the zip, in the folder it was downloaded to, in the Command Prompt (cmd):
+
+    certutil -hashfile $1 SHA256
+
+or in PowerShell (5.1 or 7):
+
+    Get-FileHash $1
+
+Either prints the zip's SHA-256 checksum, which must be the one on the zip's
+line of SHA256SUMS (certutil writes it in lower case, Get-FileHash in upper
+case: the case makes no difference).
+
+EOT
+}
+zip_head_it() { # zip's file name
+  cat <<EOT
+Questo è il file $1.
+
+Il file SHA256SUMS, da scaricare accanto allo zip dalla stessa pagina della
+release, contiene il checksum SHA-256 dello zip, sulla riga che termina con
+il suo nome. Per verificare lo zip, nella cartella in cui è stato scaricato,
+nel Prompt dei comandi (cmd):
+
+    certutil -hashfile $1 SHA256
+
+oppure in PowerShell (5.1 o 7):
+
+    Get-FileHash $1
+
+Entrambi i comandi scrivono il checksum SHA-256 dello zip, che deve essere
+uguale a quello sulla riga dello zip in SHA256SUMS (certutil lo scrive in
+minuscolo, Get-FileHash in maiuscolo: maiuscole e minuscole non contano).
+
+EOT
+}
+
 windows() { # preset, architecture
   local dir=$name-$version-windows-$2 p
   build "$1"
   mkdir -p "$work/stage/$dir"
   cp "$work/build-$1"/{scorecheck,tilltally,evenlist}.exe "$work/stage/$dir/"
-  windows_text "$src/README.md" | crlf >"$work/stage/$dir/README.txt"
-  windows_text "$src/README.it.md" | crlf >"$work/stage/$dir/README.it.txt"
+  { zip_head "$dir.zip" && windows_text "$src/README.md"; } | crlf >"$work/stage/$dir/README.txt"
+  { zip_head_it "$dir.zip" && windows_text "$src/README.it.md"; } | crlf >"$work/stage/$dir/README.it.txt"
   crlf <"$src/LICENSE" >"$work/stage/$dir/LICENSE.txt"
-  # The manual pages as text, in English and in Italian.
+  # The manual pages as text, in English and in Italian, in their Windows
+  # text (the register WIN, which man hands to groff).
   for p in scorecheck tilltally evenlist; do
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$src/man/$p.1" | crlf >"$work/stage/$dir/$p.txt"
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$src/man/it/$p.1" | crlf >"$work/stage/$dir/$p.it.txt"
+    LC_ALL=C.UTF-8 MANWIDTH=80 MANROFFOPT=-rWIN=1 man -l "$src/man/$p.1" | crlf >"$work/stage/$dir/$p.txt"
+    LC_ALL=C.UTF-8 MANWIDTH=80 MANROFFOPT=-rWIN=1 man -l "$src/man/it/$p.1" | crlf >"$work/stage/$dir/$p.it.txt"
   done
   fix_modes "$work/stage/$dir"
   (cd "$work/stage" && find "$dir" -type f | sort | zip -X -D -q -9 "$out/$dir.zip" -@)

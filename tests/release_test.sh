@@ -87,6 +87,45 @@ for arch in amd64 $(targets "$src" | awk '{print $1}'); do
   done
 done
 
+# A Windows zip's texts are its users': each README names that zip first, says
+# where SHA256SUMS is; no text tells of Linux's terminal; and no quoted text
+# (between opening and closing quotes, or a pair of plain ones, within a
+# paragraph) is split at a line end by a hyphen.
+check_zip_texts() { # unpacked folder, zip's file name
+  local f want found
+  for f in README.txt README.it.txt; do
+    found=$(head -n 1 "$1/$f" | tr -d '\r')
+    case $found in
+    *" $2.") ;;
+    *) echo "$f: expected a first line that names $2, got: $found" >&2; exit 1 ;;
+    esac
+  done
+  for want in 'README.txt:SHA256SUMS, downloaded beside the zip from the same release page' \
+    "README.it.txt:Il file SHA256SUMS, da scaricare accanto allo zip dalla stessa pagina"; do
+    f=${want%%:*} want=${want#*:}
+    tr -d '\r' <"$1/$f" | tr '\n' ' ' | grep -qF "$want" ||
+      { echo "$f: expected where SHA256SUMS is (\"$want\"), got none" >&2; exit 1; }
+  done
+  for f in "$1"/*.txt; do
+    if found=$(grep -nE 'Ctrl\+D|stty|EXTPROC' "$f"); then
+      echo "${f##*/}: expected nothing of Linux's terminal, got: $found" >&2
+      exit 1
+    fi
+    found=$(tr -d '\r' <"$f" | awk '
+      /^ *$/ { inside = 0 }
+      {
+        line = $0
+        while (match(line, /“|”|«|»|"/)) {
+          mark = substr(line, RSTART, RLENGTH)
+          inside = mark == "\"" ? !inside : (mark == "“" || mark == "«")
+          line = substr(line, RSTART + RLENGTH)
+        }
+      }
+      inside && /[^ ](-|‐)$/ { print FNR ": " $0 }')
+    [ -z "$found" ] || { echo "${f##*/}: expected no quoted text split at a line end, got: $found" >&2; exit 1; }
+  done
+}
+
 # wine, with one server kept up for all the runs. Debian keeps wine64 out of
 # PATH; wine runs 32-bit programs.
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -117,6 +156,7 @@ for arch in x64 x86; do
       grep -qF "$want" "$top/$f" || { echo "$f says nothing of $want" >&2; exit 1; }
     done
   done
+  check_zip_texts "$top" "$name-windows-$arch.zip"
 done
 
 mkdir "$work/source"
