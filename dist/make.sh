@@ -17,7 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=console-programs-it
-version=$(sed -n 's/^project([a-z_]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+. tools/project.sh
+version=$(project_version)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 out=$PWD/build/dist
@@ -125,7 +126,7 @@ windows() { # preset, architecture
 }
 
 linux programs amd64
-for arch in $(sed -e 's/#.*//' -e '/^ *$/d' dist/targets | awk '{print $1}'); do
+for arch in $(targets | awk '{print $1}'); do
   linux "$arch" "$arch"
 done
 windows windows x64

@@ -87,7 +87,8 @@ done
 
 # The footer's version, where the project's CMakeLists.txt is at hand.
 if [ -f "$here/../CMakeLists.txt" ]; then
-  want=$(sed -n 's/^project([a-z_]* VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
+  . "$here/../tools/project.sh"
+  want=$(project_version "$here/..")
   got=$(sed -n 's/^\.TH .* "[^"]* \([^ "]*\)" "[^"]*"$/\1/p' "$work/page")
   [ "$got" = "$want" ] ||
     { echo "$page: expected the footer's version $want (CMakeLists.txt), got \"$got\"" >&2; exit 1; }
