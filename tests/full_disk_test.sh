@@ -31,7 +31,7 @@ ln -s "$disk" "$drive"
 cd "$work"
 
 exe=$programs/evenlist.exe
-windows_exe=$(printf 'Z:%s' "$exe" | tr / '\\')
+windows_exe=$(printf 'Z:%s' "$exe" | tr / '\134')
 repeat() { # COUNT LINE
   i=0
   while [ "$i" -lt "$1" ]; do

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # The Windows name of a file, on the drive that wine maps to /.
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+windows_path() { printf 'Z:%s' "$1" | tr / '\134'; }
 repeat() { # COUNT LINE
   i=0
   while [ "$i" -lt "$1" ]; do

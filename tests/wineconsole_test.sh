@@ -124,41 +124,44 @@ prompts 6 >want; awaits
 ones_from 6 34.000000 14.000000 84.000000
 echo "$session: ok"
 
-casa="inserisci le reti della squarda in casa\r\n"
-ospite="inserisci le reti della squadra ospite\r\n"
+crlf=$(printf '\r\n.')
+crlf=${crlf%.}
+shows() { printf '%s' "$1" >want; } # what the program has written
+casa="inserisci le reti della squarda in casa$crlf"
+ospite="inserisci le reti della squadra ospite$crlf"
 session="scorecheck, Ctrl+Z in the middle of an answer"
 open_console "scorecheck.exe > out.txt 2> err.txt"
-printf "$casa" >want; awaits
+shows "$casa"; awaits
 type 1; key ctrl+z Return # 1 goal, and the next question waits
-printf "$casa$ospite" >want; awaits
+shows "$casa$ospite"; awaits
 type 2; key Return
-printf "${casa}${ospite}vince la squarda ospite\r\n" >want; awaits
+shows "${casa}${ospite}vince la squarda ospite$crlf"; awaits
 ends
 complained ""
 echo "$session: ok"
 
 session="scorecheck, Ctrl+Z first"
 open_console "scorecheck.exe > out.txt 2> err.txt"
-printf "$casa" >want; awaits
+shows "$casa"; awaits
 key ctrl+z Return # no answer, and the next question waits
-printf "$casa$ospite" >want; awaits
+shows "$casa$ospite"; awaits
 type 2; key Return
 ends
-printf "$casa$ospite" >want; awaits
+shows "$casa$ospite"; awaits
 complained "scorecheck: era atteso un numero intero"
 echo "$session: ok"
 
-conta="inserisci un numero che deve essere compreso tra 0 e 99\r\n"
-numero="inserisci un numero\r\n"
+conta="inserisci un numero che deve essere compreso tra 0 e 99$crlf"
+numero="inserisci un numero$crlf"
 session="evenlist, Ctrl+Z after a blank"
 open_console "evenlist.exe > out.txt"
-printf "$conta" >want; awaits
+shows "$conta"; awaits
 type 2; key Return
-printf "$conta$numero" >want; awaits
+shows "$conta$numero"; awaits
 type "4 "; key ctrl+z Return # 4, and what follows it is no answer to the next question
-printf "$conta$numero$numero" >want; awaits
+shows "$conta$numero$numero"; awaits
 type 6; key Return
-printf "$conta$numero${numero}4  e' pari 6  e' pari " >want; awaits
+shows "$conta$numero${numero}4  e' pari 6  e' pari "; awaits
 ends
 echo "$session: ok"
 
