@@ -5,15 +5,17 @@
 // caller nothing of a write that went out in part.
 //
 // Standard input:
-//  - a console with line input (ENABLE_LINE_INPUT) hands over a line once
-//    Enter is pressed, CR LF at its end, and keeps what a read has no room
-//    for until the next read ("High-Level Console Input and Output
-//    Functions"; ReadConsole behaves as ReadFile does there). A Ctrl+Z in it
-//    is the end-of-input key, for the answer under way only: Windows' ReadFile
-//    gives no bytes for a line that starts with it, ReadConsole and wine give
-//    the byte 1A and what follows. Either way the line ends at the Ctrl+Z and
-//    what follows it is thrown away. Without line input, ReadFile returns as
-//    soon as a key is there, and a Ctrl+Z is a byte like any other;
+//  - a console with line input (ENABLE_LINE_INPUT): ReadFile and ReadConsole
+//    return once Enter is pressed, with the line as typed, control key
+//    combinations included, and CR LF at its end; what a read has no room
+//    for is kept for the next read ("High-Level Console Input and Output
+//    Functions", ReadConsole, SetConsoleMode). The documentation names no
+//    end-of-input key: a Ctrl+Z is the byte 1A where it was typed, followed
+//    by the rest of the line (wine's form), though ReadFile on Windows may
+//    give no bytes at all for a line that starts with it. Either way a Ctrl+Z
+//    ends the answer under way where it stands: the line ends there, and what
+//    follows it is thrown away. Without line input, ReadFile returns as soon
+//    as a key is there, and a Ctrl+Z is a byte like any other;
 //  - a pipe whose writer has closed it fails with ERROR_BROKEN_PIPE, which is
 //    its end; one in no-wait mode (PIPE_NOWAIT) that is empty fails with
 //    ERROR_NO_DATA, and is waited on ("Named Pipe Type, Read, and Wait
