@@ -220,8 +220,13 @@ long read(int fd, void *buf, std::size_t len, int &err) {
       }
     }
     DWORD mode;
-    if (got == 0 || !console_mode(h, mode) || !(mode & ENABLE_LINE_INPUT)) return long(got);
-    long left = end_at_ctrl_z(p, got, carried_of(fd));
+    carried &c = carried_of(fd);
+    if (!console_mode(h, mode) || !(mode & ENABLE_LINE_INPUT)) {
+      c.dropping = false; // each key as it comes: no line goes on
+      return long(got);
+    }
+    if (got == 0) return 0;
+    long left = end_at_ctrl_z(p, got, c);
     if (left >= 0) return left;
   }
 }
@@ -308,8 +313,10 @@ bool wait(int, bool, int &) {
 // A console that goes away takes the program with it.
 bool hung_up(int, int &) { return false; }
 
-// Every write has gone out through WriteFile, with nothing held back: a
-// failure is known by then, and the close only lets the handle go.
+// Every write has gone out through WriteFile, with nothing held back, and its
+// failure is known by then: the close only lets the handle go.
+// FlushFileBuffers would add nothing but a wait, for a file's data to reach
+// its disk or for a pipe's reader to take all that it holds.
 bool close(int fd, int &err) {
   _doserrno = 0;
   if (_close(fd) == 0) return true;
