@@ -40,6 +40,7 @@ constexpr known_reason reasons[] = {
     {EDQUOT, "quota del disco superata"},
 #endif
     {EFBIG, "file troppo grande"},
+    {EROFS, "file system di sola lettura"},
     {EBADF, "descrittore di file non valido"},
     {EISDIR, "si tratta di una directory"},
     {EINVAL, "tipo di file non adatto all'operazione"},

@@ -183,11 +183,11 @@ TEST(Faults, AFailedReadEndsTheProgramAfterThePendingOutput) {
 // write(2), close(2), socket(7), tcp(7)), and those that Windows' codes are
 // taken for: each is said in Italian, in ASCII, and no two alike.
 const int every_reason[] = {
-    EIO,          ENOSPC,       EFBIG,    EBADF,        EISDIR,    EINVAL,      EPIPE,
-    EACCES,       EPERM,        ENXIO,    ENODEV,       EFAULT,    EINTR,       ENOMEM,
-    ENOBUFS,      EBUSY,        ENOSYS,   ENOTSUP,      ECANCELED, ETIMEDOUT,   ECONNRESET,
-    ECONNABORTED, ECONNREFUSED, ENOTCONN, EDESTADDRREQ, ENETDOWN,  ENETUNREACH, ENETRESET,
-    EHOSTUNREACH, EMSGSIZE,     EPROTO,   ENOLINK,
+    EIO,        EROFS,        ENOSPC,       EFBIG,    EBADF,        EISDIR,    EINVAL,
+    EPIPE,      EACCES,       EPERM,        ENXIO,    ENODEV,       EFAULT,    EINTR,
+    ENOMEM,     ENOBUFS,      EBUSY,        ENOSYS,   ENOTSUP,      ECANCELED, ETIMEDOUT,
+    ECONNRESET, ECONNABORTED, ECONNREFUSED, ENOTCONN, EDESTADDRREQ, ENETDOWN,  ENETUNREACH,
+    ENETRESET,  EHOSTUNREACH, EMSGSIZE,     EPROTO,   ENOLINK,
 #ifdef EDQUOT
     EDQUOT,
 #endif

@@ -1,15 +1,17 @@
 #!/bin/sh
-# tilltally for Windows at a console window, as a user types into it: a
+# The Windows programs at a console window, as a user types into it: a
 # wineconsole window on a display of Xvfb's, keys typed into it by xdotool.
 # Standard input is the console; standard output goes to a file, whose
 # contents tell how far the program has got, so each key waits for its
-# question. With line input, Backspace edits the line being typed and Ctrl+Z
-# then Enter ends only the answer under way; without it (another program
-# sharing the console turned it off), each answer is taken as soon as its
-# Enter is pressed.
+# question. With line input, Backspace edits the line being typed, and a
+# Ctrl+Z, then Enter, ends the answer under way where the Ctrl+Z stands: what
+# came before it is the answer (none, if it came first), the rest of its line
+# is thrown away, and the next question waits for a line of its own. Without
+# line input (another program sharing the console turned it off), each
+# answer is taken as soon as its Enter is pressed.
 # The windows open on the display of the wine server that the prefix has, so
 # the test has a prefix and a server of its own, started on its display.
-# Usage: wineconsole_test.sh WINE WINESERVER TILLTALLY.EXE LINE-INPUT-OFF.EXE
+# Usage: wineconsole_test.sh WINE WINESERVER PROGRAMS
 set -eu
 wine_loader=$1
 wineserver=$2
@@ -17,8 +19,9 @@ wineserver=$2
 wine() { setarch -R "$wine_loader" "$@"; }
 work=$(mktemp -d)
 trap '"$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-cp "$3" "$work/tilltally.exe"
-cp "$4" "$work/line_input_off.exe"
+for exe in scorecheck.exe tilltally.exe evenlist.exe tests/line_input_off.exe; do
+  cp "$3/$exe" "$work/"
+done
 cd "$work"
 
 Xvfb -displayfd 3 -screen 0 800x600x24 3>"$work/display" >/dev/null 2>&1 &
@@ -84,13 +87,25 @@ ones_from() { # N, then report's arguments
   key Return
   report "$@" >want
   awaits
+  ends
+}
+# The program has ended and its window is gone.
+ends() {
   wait "$console"
-  for _ in $(seq 200); do # and its window is gone
+  for _ in $(seq 200); do
     xdotool search --onlyvisible --name 'cmd\.exe' >/dev/null || return 0
     sleep 0.05
   done
   echo "$session: the console window stays" >&2
   exit 1
+}
+# What the program wrote on standard error, into err.txt.
+complained() { # the complaint, or nothing
+  if [ -n "$1" ]; then printf '%s\r\n' "$1"; fi >want
+  if ! cmp -s err.txt want; then
+    echo "$session: standard error should hold '$1'; it holds '$(cat err.txt)'" >&2
+    exit 1
+  fi
 }
 
 session="line input"
@@ -102,7 +117,52 @@ key ctrl+z Return # this answer alone ends: 0
 prompts 3 >want; awaits
 type 7; key Return
 prompts 4 >want; awaits
-ones_from 4 19.000000 11.500000 69.000000
+type 12; key ctrl+z; type 9; key Return # 12, and the 9 after the Ctrl+Z thrown away
+prompts 5 >want; awaits
+type 5; key Return # the next answer, on a line of its own
+prompts 6 >want; awaits
+ones_from 6 34.000000 14.000000 84.000000
+echo "$session: ok"
+
+crlf=$(printf '\r\n.')
+crlf=${crlf%.}
+shows() { printf '%s' "$1" >want; } # what the program has written
+casa="inserisci le reti della squarda in casa$crlf"
+ospite="inserisci le reti della squadra ospite$crlf"
+session="scorecheck, Ctrl+Z in the middle of an answer"
+open_console "scorecheck.exe > out.txt 2> err.txt"
+shows "$casa"; awaits
+type 1; key ctrl+z Return # 1 goal, and the next question waits
+shows "$casa$ospite"; awaits
+type 2; key Return
+shows "${casa}${ospite}vince la squarda ospite$crlf"; awaits
+ends
+complained ""
+echo "$session: ok"
+
+session="scorecheck, Ctrl+Z first"
+open_console "scorecheck.exe > out.txt 2> err.txt"
+shows "$casa"; awaits
+key ctrl+z Return # no answer, and the next question waits
+shows "$casa$ospite"; awaits
+type 2; key Return
+ends
+shows "$casa$ospite"; awaits
+complained "scorecheck: era atteso un numero intero"
+echo "$session: ok"
+
+conta="inserisci un numero che deve essere compreso tra 0 e 99$crlf"
+numero="inserisci un numero$crlf"
+session="evenlist, Ctrl+Z after a blank"
+open_console "evenlist.exe > out.txt"
+shows "$conta"; awaits
+type 2; key Return
+shows "$conta$numero"; awaits
+type "4 "; key ctrl+z Return # 4, and what follows it is no answer to the next question
+shows "$conta$numero$numero"; awaits
+type 6; key Return
+shows "$conta$numero${numero}4  e' pari 6  e' pari "; awaits
+ends
 echo "$session: ok"
 
 session="no line input"
