@@ -71,19 +71,19 @@ open_console() {
   xdotool windowfocus --sync "$window"
 }
 key() { xdotool key --delay 20 "$@"; }
-type() { xdotool type --delay 20 "$1"; }
+type_keys() { xdotool type --delay 20 "$1"; }
 # Answers 1 from the question after the N-th on, then awaits the report.
 ones_from() { # N, then report's arguments
   n=$1
   shift
   while [ "$n" -lt 60 ]; do
-    type 1
+    type_keys 1
     key Return
     n=$((n + 1))
     prompts "$n" >want
     awaits
   done
-  type 1
+  type_keys 1
   key Return
   report "$@" >want
   awaits
@@ -111,15 +111,15 @@ complained() { # the complaint, or nothing
 session="line input"
 open_console "tilltally.exe > out.txt"
 prompts 1 >want; awaits
-type 8; key BackSpace; type 5; key Return # 5, as Backspace left it
+type_keys 8; key BackSpace; type_keys 5; key Return # 5, as Backspace left it
 prompts 2 >want; awaits
 key ctrl+z Return # this answer alone ends: 0
 prompts 3 >want; awaits
-type 7; key Return
+type_keys 7; key Return
 prompts 4 >want; awaits
-type 12; key ctrl+z; type 9; key Return # 12, and the 9 after the Ctrl+Z thrown away
+type_keys 12; key ctrl+z; type_keys 9; key Return # 12, and the 9 after the Ctrl+Z thrown away
 prompts 5 >want; awaits
-type 5; key Return # the next answer, on a line of its own
+type_keys 5; key Return # the next answer, on a line of its own
 prompts 6 >want; awaits
 ones_from 6 34.000000 14.000000 84.000000
 echo "$session: ok"
@@ -132,9 +132,9 @@ ospite="inserisci le reti della squadra ospite$crlf"
 session="scorecheck, Ctrl+Z in the middle of an answer"
 open_console "scorecheck.exe > out.txt 2> err.txt"
 shows "$casa"; awaits
-type 1; key ctrl+z Return # 1 goal, and the next question waits
+type_keys 1; key ctrl+z Return # 1 goal, and the next question waits
 shows "$casa$ospite"; awaits
-type 2; key Return
+type_keys 2; key Return
 shows "${casa}${ospite}vince la squarda ospite$crlf"; awaits
 ends
 complained ""
@@ -145,7 +145,7 @@ open_console "scorecheck.exe > out.txt 2> err.txt"
 shows "$casa"; awaits
 key ctrl+z Return # no answer, and the next question waits
 shows "$casa$ospite"; awaits
-type 2; key Return
+type_keys 2; key Return
 ends
 shows "$casa$ospite"; awaits
 complained "scorecheck: era atteso un numero intero"
@@ -156,11 +156,11 @@ numero="inserisci un numero$crlf"
 session="evenlist, Ctrl+Z after a blank"
 open_console "evenlist.exe > out.txt"
 shows "$conta"; awaits
-type 2; key Return
+type_keys 2; key Return
 shows "$conta$numero"; awaits
-type "4 "; key ctrl+z Return # 4, and what follows it is no answer to the next question
+type_keys "4 "; key ctrl+z Return # 4, and what follows it is no answer to the next question
 shows "$conta$numero$numero"; awaits
-type 6; key Return
+type_keys 6; key Return
 shows "$conta$numero${numero}4  e' pari 6  e' pari "; awaits
 ends
 echo "$session: ok"
@@ -168,7 +168,7 @@ echo "$session: ok"
 session="no line input"
 open_console "line_input_off.exe && tilltally.exe > out.txt"
 prompts 1 >want; awaits
-type 7; key Return # taken at once, with no key after it
+type_keys 7; key Return # taken at once, with no key after it
 prompts 2 >want; awaits
 ones_from 2 16.000000 11.000000 66.000000
 echo "$session: ok"
