@@ -32,13 +32,8 @@ cd "$work"
 
 exe=$programs/evenlist.exe
 windows_exe=$(printf 'Z:%s' "$exe" | tr / '\134')
-repeat() { # COUNT LINE
-  i=0
-  while [ "$i" -lt "$1" ]; do
-    echo "$2"
-    i=$((i + 1))
-  done
-}
+# COUNT lines that say LINE.
+repeat() { yes -- "$2" | head -n "$1"; }
 # The 4,096th byte of the reference, as od shows it.
 byte_4096() { od -An -c -j 4095 -N 1 want | tr -d ' '; }
 

@@ -13,13 +13,8 @@ cd "$work"
 
 # The Windows name of a file, on the drive that wine maps to /.
 windows_path() { printf 'Z:%s' "$1" | tr / '\134'; }
-repeat() { # COUNT LINE
-  i=0
-  while [ "$i" -lt "$1" ]; do
-    echo "$2"
-    i=$((i + 1))
-  done
-}
+# COUNT lines that say LINE.
+repeat() { yes -- "$2" | head -n "$1"; }
 
 printf '3\n1\n' >scorecheck.in
 repeat 60 1.5 >tilltally.in
