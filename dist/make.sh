@@ -89,10 +89,11 @@ zip_head_it() { # zip's file name
   cat <<EOT
 Questo è il file $1.
 
-Il file SHA256SUMS, da scaricare accanto allo zip dalla stessa pagina della
-release, contiene il checksum SHA-256 dello zip, sulla riga che termina con
-il suo nome. Per verificare lo zip, nella cartella in cui è stato scaricato,
-nel Prompt dei comandi (cmd):
+Il file SHA256SUMS si scarica dalla stessa pagina della versione da cui
+proviene lo zip, e va salvato nella stessa cartella. Contiene l'impronta
+SHA-256 dello zip sulla riga che termina con il nome dello zip. Per
+verificare lo zip, nel Prompt dei comandi (cmd), nella cartella in cui lo si
+è scaricato:
 
     certutil -hashfile $1 SHA256
 
@@ -100,9 +101,9 @@ oppure in PowerShell (5.1 o 7):
 
     Get-FileHash $1
 
-Entrambi i comandi scrivono il checksum SHA-256 dello zip, che deve essere
-uguale a quello sulla riga dello zip in SHA256SUMS (certutil lo scrive in
-minuscolo, Get-FileHash in maiuscolo: maiuscole e minuscole non contano).
+Entrambi i comandi scrivono l'impronta SHA-256 dello zip, che deve
+coincidere con quella riportata sulla riga dello zip in SHA256SUMS (certutil
+la scrive in minuscole, Get-FileHash in maiuscole: la differenza non conta).
 
 EOT
 }

@@ -101,7 +101,7 @@ check_zip_texts() { # unpacked folder, zip's file name
     esac
   done
   for want in 'README.txt:SHA256SUMS, downloaded beside the zip from the same release page' \
-    "README.it.txt:Il file SHA256SUMS, da scaricare accanto allo zip dalla stessa pagina"; do
+    "README.it.txt:Il file SHA256SUMS si scarica dalla stessa pagina della versione"; do
     f=${want%%:*} want=${want#*:}
     tr -d '\r' <"$1/$f" | tr '\n' ' ' | grep -qF "$want" ||
       { echo "$f: expected where SHA256SUMS is (\"$want\"), got none" >&2; exit 1; }
