@@ -78,13 +78,23 @@ constexpr byte_order_mark marks[] = {
     {{0xfe, 0xff}, 2, text_encoding::utf16be},
 };
 
+// How many of p[0..n) are m's first bytes. A loop of its own, as the marks
+// are of three bytes at the most: a call to the C library's memcmp would cost
+// the dynamically linked programs its lookup as they start.
+std::size_t matched(const unsigned char *p, std::size_t n, const byte_order_mark &m) {
+  std::size_t i = 0;
+  while (i < n && i < m.len && p[i] == m.bytes[i]) ++i;
+  return i;
+}
+
 // The mark that p[0..n) begins with, or nullptr; `partly` tells whether
 // p[0..n) may still become one.
 const byte_order_mark *mark_at(const unsigned char *p, std::size_t n, bool &partly) {
   partly = false;
   for (const byte_order_mark &m : marks) {
-    if (n >= m.len && std::memcmp(p, m.bytes, m.len) == 0) return &m;
-    if (n < m.len && std::memcmp(p, m.bytes, n) == 0) partly = true;
+    std::size_t k = matched(p, n, m);
+    if (k == m.len) return &m;
+    if (k == n) partly = true; // all of p, and m goes on
   }
   return nullptr;
 }

@@ -29,9 +29,11 @@ void put_error(const char *message, const char *reason) {
 // Why a read, a write or a close failed, for each reason that those calls
 // can give on a terminal, a file, a pipe or a socket: in Italian, in ASCII
 // as the dialogue is, and so worded that no accent is needed.
+// Each text is held in its entry, not pointed to, so that the table needs
+// no relocation as a position-independent program starts.
 struct known_reason {
   int err;
-  const char *text;
+  char text[44];
 };
 constexpr known_reason reasons[] = {
     {EIO, "errore di input/output"}, // a terminal that has hung up, too
