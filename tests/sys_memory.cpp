@@ -1,4 +1,5 @@
 // The console's platform calls, over memory.
+#include "../console/console.h"
 #include "../console/sys.h"
 #include "memory.h"
 
@@ -27,6 +28,7 @@ struct exited {
 namespace memory {
 
 void feed(std::string_view input, const faults &f) {
+  console::pending.len = 0; // what a run that was cut short left unwritten
   in = input;
   fault = f;
   out.clear();
