@@ -116,6 +116,7 @@ const char *reason(int err, char (&unknown)[32]) {
 
 void start(const char *name) {
   program = name;
+  error_lost = false;
   open_standard_input();
 }
 
