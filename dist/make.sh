@@ -90,7 +90,7 @@ zip_head_it() { # zip's file name
 Questo è il file $1.
 
 Il file SHA256SUMS si scarica dalla stessa pagina della versione da cui
-proviene lo zip, e va salvato nella stessa cartella. Contiene l'impronta
+proviene lo zip, e va salvato nella cartella dello zip. Contiene l'impronta
 SHA-256 dello zip sulla riga che termina con il nome dello zip. Per
 verificare lo zip, nel Prompt dei comandi (cmd), nella cartella in cui lo si
 è scaricato:
