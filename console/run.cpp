@@ -42,7 +42,7 @@ constexpr known_reason reasons[] = {
     {EDQUOT, "quota del disco superata"},
 #endif
     {EFBIG, "file troppo grande"},
-    {EROFS, "file system di sola lettura"},
+    {EROFS, "file system in sola lettura"},
     {EBADF, "descrittore di file non valido"},
     {EISDIR, "si tratta di una directory"},
     {EINVAL, "tipo di file non adatto all'operazione"},

@@ -87,13 +87,12 @@ EOT
 }
 zip_head_it() { # zip's file name
   cat <<EOT
-Questo è il file $1.
+Questo testo accompagna lo zip $1.
 
-Il file SHA256SUMS si scarica dalla stessa pagina della versione da cui
-proviene lo zip, e va salvato nella stessa cartella dello zip. Contiene
-l'impronta SHA-256 dello zip sulla riga che termina con il nome dello zip.
-Per verificare lo zip, nel Prompt dei comandi (cmd), nella cartella in cui lo
-si è scaricato:
+Il file SHA256SUMS si scarica dalla stessa pagina della versione e va salvato
+nella cartella dello zip; contiene l'impronta SHA-256 dello zip, sulla riga
+che termina con il suo nome. Per verificare lo zip si esegue, nel Prompt dei
+comandi (cmd) e nella cartella in cui lo si è scaricato:
 
     certutil -hashfile $1 SHA256
 
