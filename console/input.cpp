@@ -17,18 +17,6 @@ input std_in;
 
 constexpr int eof = -1; // what next() gives at the end of input
 
-// The white-space set of the dialogue, whatever the locale says.
-constexpr char white_space[] = " \t\n\v\f\r";
-
-constexpr std::uint64_t bits_of(const char *set) {
-  std::uint64_t bits = 0;
-  for (; *set; ++set) bits |= 1ull << *set;
-  return bits;
-}
-constexpr std::uint64_t space_bits = bits_of(white_space);
-
-bool is_space(int c) { return unsigned(c) <= ' ' && (space_bits >> c & 1); }
-
 bool is_digit(int c) { return unsigned(c - '0') < 10; }
 
 // Whether the terminal edits lines now; a terminal that can't be asked has

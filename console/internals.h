@@ -11,6 +11,21 @@
 
 namespace console {
 
+// The white-space set of the dialogue, whatever the locale says, for the
+// readers and for the platform files that look at a line before them.
+constexpr char white_space[] = " \t\n\v\f\r";
+
+namespace detail {
+constexpr std::uint64_t bits_of(const char *set) {
+  std::uint64_t bits = 0;
+  for (; *set; ++set) bits |= 1ull << *set;
+  return bits;
+}
+constexpr std::uint64_t space_bits = bits_of(white_space);
+} // namespace detail
+
+inline bool is_space(int c) { return unsigned(c) <= ' ' && (detail::space_bits >> c & 1); }
+
 // How standard input's bytes are read: as they are, or as UTF-16 after its
 // byte-order mark, each code unit narrowed to one byte.
 enum class text_encoding : unsigned char { bytes, utf16le, utf16be };

@@ -31,6 +31,7 @@
 // and when not even one byte fits the pipe is full and is waited on. A disk
 // that fills takes what it has room for; the next write fails with
 // ERROR_DISK_FULL.
+#include "internals.h"
 #include "sys.h"
 
 #include <cerrno>
@@ -151,8 +152,6 @@ carried fds[3], other_fds;
 
 carried &carried_of(int fd) { return fd >= 0 && fd < 3 ? fds[fd] : other_fds; }
 
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // A line of a console with line input, p[0..n) (a read hands over one line
 // at most): where a Ctrl+Z cuts it, the bytes before it and an LF in place of
 // the Ctrl+Z, so that the answer under way ends there and the next one waits
@@ -242,10 +241,12 @@ long write(int fd, const void *buf, std::size_t len, int &err) {
   carried &c = carried_of(fd);
   // The caller's first byte is the LF whose CR a write before put out.
   bool lf_alone = c.cr_out && in[0] == '\n';
+  // Whether in[i] goes out with a CR before it.
+  auto gets_cr = [&](std::size_t i) { return in[i] == '\n' && !(i == 0 && lf_alone); };
   char text[8192];
   std::size_t taken = 0, n = 0;
   for (; taken < len && n + 2 <= sizeof text; ++taken) {
-    if (in[taken] == '\n' && !(taken == 0 && lf_alone)) text[n++] = '\r';
+    if (gets_cr(taken)) text[n++] = '\r';
     text[n++] = in[taken];
   }
   // text[0..out) has gone out, and with it in[0..whole) and, when cut, the
@@ -275,7 +276,7 @@ long write(int fd, const void *buf, std::size_t len, int &err) {
     out += done;
     DWORD o = 0;
     for (whole = 0; whole < taken; ++whole) {
-      DWORD width = in[whole] == '\n' && !(whole == 0 && lf_alone) ? 2 : 1;
+      DWORD width = gets_cr(whole) ? 2 : 1;
       if (o + width > out) break;
       o += width;
     }
