@@ -91,7 +91,8 @@ Enter):
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS
 
-or in PowerShell (5.1 or 7):
+or in PowerShell (5.1 or 7), opened the same way by typing powershell in
+the address bar:
 
     PS> Get-FileHash $1 | Format-List
     PS> Select-String -SimpleMatch $1 SHA256SUMS
@@ -118,17 +119,18 @@ e si preme Invio) e si eseguono questi comandi:
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS
 
-oppure, in PowerShell (5.1 o 7):
+oppure in PowerShell (5.1 o 7), che si apre allo stesso modo scrivendo
+powershell nella barra degli indirizzi:
 
     PS> Get-FileHash $1 | Format-List
     PS> Select-String -SimpleMatch $1 SHA256SUMS
 
-(> e PS> sono i prompt: si scrive soltanto ciò che segue.) In ciascuna
-coppia, il primo comando scrive l'impronta dello zip, il secondo la riga di
-SHA256SUMS che lo riguarda: le due impronte, di 64 caratteri esadecimali
-(le cifre e le lettere dalla a alla f), devono coincidere. Le lettere sono
-minuscole nell'output di certutil e maiuscole in quello di Get-FileHash: la
-differenza non conta.
+(> e PS> sono i prompt di cmd e di PowerShell: si scrive soltanto ciò che
+li segue.) In ciascuna coppia, il primo comando scrive l'impronta dello
+zip, il secondo la riga di SHA256SUMS che lo riguarda: le due impronte, di
+64 caratteri esadecimali (le cifre e le lettere dalla a alla f), devono
+coincidere. Le lettere sono minuscole nell'output di certutil e maiuscole
+in quello di Get-FileHash: la differenza non conta.
 
 EOT
 }
