@@ -119,8 +119,8 @@ e si preme Invio) e si eseguono questi comandi:
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS
 
-oppure in PowerShell (5.1 o 7), che si apre allo stesso modo scrivendo
-powershell nella barra degli indirizzi:
+oppure questi, in PowerShell (5.1 o 7), che si apre allo stesso modo
+scrivendo powershell nella barra degli indirizzi:
 
     PS> Get-FileHash $1 | Format-List
     PS> Select-String -SimpleMatch $1 SHA256SUMS
