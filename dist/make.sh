@@ -113,8 +113,8 @@ Il file SHA256SUMS si scarica dalla pagina della versione, la stessa da cui
 si è scaricato lo zip, e si salva nella cartella in cui si trova lo zip.
 Contiene l'impronta SHA-256 dello zip, sulla riga che termina con il nome
 dello zip. Per verificare lo zip si apre il Prompt dei comandi (cmd) in
-quella cartella (in Esplora file si scrive cmd nella barra degli indirizzi
-e si preme Invio) e si eseguono questi comandi:
+quella cartella: in Esplora file basta scrivere cmd nella barra degli
+indirizzi della cartella e premere Invio. Poi si eseguono questi comandi:
 
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS
