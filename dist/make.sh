@@ -109,12 +109,12 @@ zip_head_it() { # zip's file name
   cat <<EOT
 Questo file fa parte dello zip $1.
 
-Il file SHA256SUMS si scarica dalla pagina della versione, la stessa da cui
-si è scaricato lo zip, e si salva nella cartella in cui si trova lo zip.
-Contiene l'impronta SHA-256 dello zip, sulla riga che termina con il nome
-dello zip. Per verificare lo zip si apre il Prompt dei comandi (cmd) in
-quella cartella: in Esplora file basta scrivere cmd nella barra degli
-indirizzi della cartella e premere Invio. Poi si eseguono questi comandi:
+Il file SHA256SUMS si scarica dalla stessa pagina della versione da cui si
+è scaricato lo zip, e si salva nella stessa cartella. Contiene l'impronta
+SHA-256 dello zip, sulla riga che termina con il suo nome. Per verificarlo
+si apre il Prompt dei comandi (cmd) in quella cartella: in Esplora file
+basta scrivere cmd nella barra degli indirizzi della cartella e premere
+Invio. Poi si eseguono questi comandi:
 
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS
@@ -125,12 +125,12 @@ scrivendo powershell nella barra degli indirizzi:
     PS> Get-FileHash $1 | Format-List
     PS> Select-String -SimpleMatch $1 SHA256SUMS
 
-(> e PS> sono i prompt di cmd e di PowerShell: si scrive soltanto ciò che
-li segue.) In ciascuna coppia, il primo comando scrive l'impronta dello
-zip, il secondo la riga di SHA256SUMS che lo riguarda: le due impronte, di
-64 caratteri esadecimali (le cifre e le lettere dalla a alla f), devono
-coincidere. Le lettere sono minuscole nell'output di certutil e maiuscole
-in quello di Get-FileHash: la differenza non conta.
+Nei comandi, > e PS> sono i prompt di cmd e di PowerShell: si scrive
+soltanto ciò che li segue. In ciascuna coppia, il primo comando scrive
+l'impronta dello zip, il secondo la riga di SHA256SUMS che lo riguarda: le
+due impronte, di 64 caratteri esadecimali (le cifre e le lettere dalla a
+alla f), devono coincidere. Le lettere sono minuscole nell'output di
+certutil e maiuscole in quello di Get-FileHash: la differenza non conta.
 
 EOT
 }
