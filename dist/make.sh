@@ -109,12 +109,12 @@ zip_head_it() { # zip's file name
   cat <<EOT
 Questo file fa parte dello zip $1.
 
-Il file SHA256SUMS si scarica dalla stessa pagina della versione da cui si
-è scaricato lo zip, e si salva nella cartella dello zip. Contiene
+Il file SHA256SUMS si scarica dalla pagina della versione, la stessa da cui
+si è scaricato lo zip, e si salva nella cartella dello zip. Contiene
 l'impronta SHA-256 dello zip, sulla riga che termina con il suo nome. Per
-verificare lo zip si apre il Prompt dei comandi (cmd) in quella cartella:
-in Esplora file basta scrivere cmd nella barra degli indirizzi della
-cartella e premere Invio. Poi si eseguono questi comandi:
+verificare lo zip si apre il Prompt dei comandi (cmd) in quella cartella: in
+Esplora file basta scrivere cmd nella barra degli indirizzi della cartella e
+premere Invio. Poi si eseguono questi comandi:
 
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS

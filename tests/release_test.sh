@@ -102,7 +102,7 @@ check_zip_texts() { # unpacked folder, zip's file name
     esac
   done
   for want in 'README.txt:SHA256SUMS, downloaded beside the zip from the release page it came from' \
-    "README.it.txt:Il file SHA256SUMS si scarica dalla stessa pagina della versione"; do
+    "README.it.txt:Il file SHA256SUMS si scarica dalla pagina della versione"; do
     f=${want%%:*} want=${want#*:}
     tr -d '\r' <"$1/$f" | tr '\n' ' ' | grep -qF "$want" ||
       { echo "$f: expected where SHA256SUMS is (\"$want\"), got none" >&2; exit 1; }
