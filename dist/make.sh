@@ -110,11 +110,12 @@ zip_head_it() { # zip's file name
 Questo file fa parte dello zip $1.
 
 Il file SHA256SUMS si scarica dalla pagina della versione, la stessa da cui
-si è scaricato lo zip, e si salva nella cartella dello zip. Contiene
-l'impronta SHA-256 dello zip, sulla riga che termina con il suo nome. Per
-verificare lo zip si apre il Prompt dei comandi (cmd) in quella cartella: in
-Esplora file basta scrivere cmd nella barra degli indirizzi della cartella e
-premere Invio. Poi si eseguono questi comandi:
+si è scaricato lo zip, e si salva nella cartella in cui si trova lo zip
+scaricato, non in quella creata estraendolo. Contiene l'impronta SHA-256
+dello zip, sulla riga che termina con il nome dello zip. Per verificare lo
+zip si apre il Prompt dei comandi (cmd) in quella cartella: in Esplora file
+basta scrivere cmd nella barra degli indirizzi della cartella e premere
+Invio. Poi si eseguono questi comandi:
 
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS

@@ -329,7 +329,7 @@ terminal::terminal(const char *program, line_mode mode, job how) {
     dup2(slave, 0);
     dup2(nohup ? out_pipe[1] : slave, 1);
     dup2(nohup ? err_pipe[1] : slave, 2);
-    if (nohup) std::signal(SIGHUP, SIG_IGN);
+    std::signal(SIGHUP, nohup ? SIG_IGN : SIG_DFL); // whatever the tests were started with
     for (int fd : {slave, master, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
       if (fd > 2) close(fd);
     execl(program, program, static_cast<char *>(nullptr));

@@ -2,10 +2,12 @@
 // program waits, an empty line answers nothing, the end-of-input key
 // (Ctrl+D) ends only the read under way, a terminal without line editing has
 // no such key, what ends an answer follows the terminal's mode at the time,
-// and a terminal that hangs up, even before the start, is a failed read.
+// and a terminal that hangs up ends the program by SIGHUP or, with SIGHUP
+// ignored, is a failed read, even before the start.
 #include "harness.h"
 #include "texts.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -323,6 +325,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<mode_change_case> &info) {
       return std::string(info.param.name);
     });
+
+// A terminal that hangs up sends its program SIGHUP, whose default action the
+// programs keep: it ends with no word of its own.
+TEST(HangUp, EndsTheProgramBySighup) {
+  harness::terminal t(SCORECHECK);
+  ASSERT_TRUE(t.waits_with(casa_prompt)) << t.screen();
+  t.hang_up();
+  int status = -1;
+  EXPECT_TRUE(t.ends_with(casa_prompt, status)) << t.screen();
+  EXPECT_EQ(status, 128 + SIGHUP);
+}
 
 // A terminal that hangs up, with SIGHUP ignored and the output elsewhere, as
 // under nohup: whenever it comes, it is a failed read.
