@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -118,6 +119,7 @@ pid_t spawn(const char *program, const script &s, const options &opt, ends &e) {
   pid_t pid = fork();
   if (pid == 0) {
     std::signal(SIGPIPE, SIG_DFL); // the tests ignore it; the program meets it as users do
+    std::signal(SIGXFSZ, SIG_DFL);
     if (in[0] >= 0)
       dup2(in[0], 0);
     else
@@ -137,6 +139,13 @@ pid_t spawn(const char *program, const script &s, const options &opt, ends &e) {
       int fd = open(opt.stderr_path, O_WRONLY);
       dup2(fd, 2);
       close(fd);
+    }
+    if (opt.past_size_limit) {
+      int fd = temp_file_with("");
+      dup2(fd, 1);
+      close(fd);
+      rlimit none = {0, 0};
+      setrlimit(RLIMIT_FSIZE, &none);
     }
     if (opt.close_stdout) close(1);
     // A library preloaded into every process (libfaketime, as reprotest's

@@ -51,6 +51,9 @@ struct options {
   bool close_stdout = false;
   // Nobody reads the output: no process holds its pipe's reading end.
   bool reader_gone = false;
+  // The output is a file, and the file size limit (as `ulimit -f 0` sets it)
+  // lets it hold nothing.
+  bool past_size_limit = false;
   const char *launcher = nullptr; // runs the program, as `launcher program`
   // A partner that answers one prompt at a time (the input is then unused) and
   // never hangs up the answers' pipe.

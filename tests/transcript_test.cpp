@@ -378,7 +378,8 @@ void PrintTo(const write_failure &w, std::ostream *os) { *os << w.name; }
 class WriteFailure : public testing::TestWithParam<write_failure> {};
 
 // Each way the output can fail, and how the program then ends: its status,
-// and the reason on standard error (none for a signal).
+// and the reason on standard error (none for a signal); a status of -1 for a
+// fault that Windows programs can't meet.
 struct output_fault {
   const char *what;
   void (*set)(harness::options &);
@@ -395,10 +396,14 @@ const output_fault output_faults[] = {
     // such signal: the write fails there.
     {"a pipe that nobody reads", [](harness::options &o) { o.reader_gone = true; },
      crlf ? 1 : 128 + SIGPIPE, crlf ? "pipe interrotta" : nullptr},
+    // So does the file size limit, by SIGXFSZ.
+    {"the file size limit", [](harness::options &o) { o.past_size_limit = true; },
+     crlf ? -1 : 128 + SIGXFSZ, nullptr},
 };
 
 TEST_P(WriteFailure, EndsAsTheOutputLetsIt) {
   for (const output_fault &f : output_faults) {
+    if (f.status < 0) continue;
     SCOPED_TRACE(f.what);
     harness::options opt;
     f.set(opt);
