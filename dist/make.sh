@@ -91,8 +91,8 @@ Enter):
     > certutil -hashfile $1 SHA256
     > findstr /l $1 SHA256SUMS
 
-or in PowerShell (5.1 or 7), opened the same way by typing powershell in
-the address bar:
+or in PowerShell (5.1 or 7), opened the same way by typing powershell (or
+pwsh, for PowerShell 7) in the address bar:
 
     PS> Get-FileHash $1 | Format-List
     PS> Select-String -SimpleMatch $1 SHA256SUMS
@@ -121,7 +121,7 @@ Invio. Poi si eseguono questi comandi:
     > findstr /l $1 SHA256SUMS
 
 oppure questi, in PowerShell (5.1 o 7), che si apre allo stesso modo
-scrivendo powershell nella barra degli indirizzi:
+scrivendo powershell (o pwsh, per PowerShell 7) nella barra degli indirizzi:
 
     PS> Get-FileHash $1 | Format-List
     PS> Select-String -SimpleMatch $1 SHA256SUMS

@@ -78,8 +78,9 @@ enum class line_mode {
 // How the program is started at its terminal.
 enum class job {
   foreground,
-  nohup,         // as under nohup: it ignores SIGHUP, and its standard output and
-                 // standard error are pipes (screen() and errors())
+  nohup,         // as under nohup, but still reading its terminal: it ignores SIGHUP,
+                 // and its standard output and standard error are pipes (screen() and
+                 // errors())
   nohup_hung_up, // as under nohup, at a terminal that has already hung up
 };
 

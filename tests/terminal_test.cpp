@@ -337,8 +337,9 @@ TEST(HangUp, EndsTheProgramBySighup) {
   EXPECT_EQ(status, 128 + SIGHUP);
 }
 
-// A terminal that hangs up, with SIGHUP ignored and the output elsewhere, as
-// under nohup: whenever it comes, it is a failed read.
+// A terminal that hangs up, with SIGHUP ignored and the output elsewhere (as
+// under nohup, though nohup takes the terminal from standard input too):
+// whenever it comes, it is a failed read.
 std::string hung_up(const char *program) { return read_error(program, "errore di input/output"); }
 
 // A terminal that has hung up before the program starts is no empty input:
