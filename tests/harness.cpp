@@ -119,7 +119,7 @@ pid_t spawn(const char *program, const script &s, const options &opt, ends &e) {
   pid_t pid = fork();
   if (pid == 0) {
     std::signal(SIGPIPE, SIG_DFL); // the tests ignore it; the program meets it as users do
-    std::signal(SIGXFSZ, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL); // whatever the tests were started with
     if (in[0] >= 0)
       dup2(in[0], 0);
     else
